@@ -1,0 +1,16 @@
+#pragma once
+
+#include "document/fileerror.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace quelvara {
+
+// Writes the bytes to a temporary file beside `path` and renames it over the target only once
+// everything is written and flushed, so a failure leaves any previous file byte for byte.
+// `path` is in the platform's file name encoding (UTF-8 on Linux).
+FileError writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+
+} // namespace quelvara

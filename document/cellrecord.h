@@ -1,0 +1,20 @@
+#pragma once
+
+#include "document/cell.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace quelvara {
+
+inline constexpr std::size_t CellRecordSize = 436;
+using CellRecord = std::array<std::uint8_t, CellRecordSize>;
+
+// Field by field, little-endian; bytes after a text's terminator are zero.
+CellRecord encodeCell(const Cell& cell);
+
+// A text field with no zero byte yields its first 99 or 273 bytes.
+Cell decodeCell(std::span<const std::uint8_t, CellRecordSize> record);
+
+} // namespace quelvara
