@@ -1,0 +1,78 @@
+#include "document/fileerror.h"
+
+#include <array>
+#include <cerrno>
+
+namespace quelvara {
+
+namespace {
+
+struct ErrorText {
+    int number;
+    const char* text;
+};
+
+constexpr std::array<ErrorText, 7> errorTexts{{
+    {ErrBadFileName, "Bad file name or number"},
+    {ErrDeviceIo, "Device I/O error"},
+    {ErrDiskFull, "Disk full"},
+    {ErrPermissionDenied, "Permission denied"},
+    {ErrDiskNotReady, "Disk not ready"},
+    {ErrDiskMedia, "Disk media error"},
+    {ErrPathAccess, "Path/file access error"},
+}};
+
+int numberForErrno(int osErrno) {
+    switch (osErrno) {
+    case EBADF:
+        return ErrDeviceIo;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return ErrDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EAGAIN:
+#if defined(EWOULDBLOCK) && EWOULDBLOCK != EAGAIN
+    case EWOULDBLOCK:
+#endif
+        return ErrPermissionDenied;
+    case ENXIO:
+    case ENODEV:
+#ifdef ENOMEDIUM
+    case ENOMEDIUM:
+#endif
+        return ErrDiskNotReady;
+    case EIO:
+        return ErrDiskMedia;
+    default:
+        return ErrPathAccess;
+    }
+}
+
+} // namespace
+
+FileError fileError(int number) {
+    for (const auto& entry : errorTexts) {
+        if (entry.number == number) {
+            return {entry.number, entry.text};
+        }
+    }
+    return fileError(ErrPathAccess);
+}
+
+FileError openFailure() {
+    return fileError(ErrBadFileName);
+}
+
+FileError writeFailure(int osErrno) {
+    return fileError(numberForErrno(osErrno));
+}
+
+std::string fileErrorMessage(const FileError& error) {
+    return "Err:  " + std::to_string(error.number) + " " + error.text;
+}
+
+} // namespace quelvara
