@@ -1,0 +1,142 @@
+#include "document/timetable.h"
+#include "ui/celleditstate.h"
+
+#include <QtTest>
+
+using namespace quelvara;
+
+namespace {
+
+Cell formattedCell() {
+    Timetable table;
+    table.createTimetable(4, 4, rgb(1, 2, 3), 5);
+    Cell cell = table.cellAt(2, 3);
+    cell.backColor = rgb(0x10, 0x20, 0x30);
+    cell.textColor = rgb(0x40, 0x50, 0x60);
+    cell.fontName = "Arial";
+    cell.fontSize = 18;
+    cell.bold = 1;
+    cell.italic = 2;
+    cell.underline = -1;
+    cell.strikeOut = 1;
+    cell.leading = 1;
+    cell.text = "Recreo";
+    cell.alignment = AlignCenter;
+    return cell;
+}
+
+} // namespace
+
+class CellEditStateTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startValues();
+    void loadFillsBothSets();
+    void loadAlignment_data();
+    void loadAlignment();
+    void acceptedEditStoresCommitted();
+    void swatchThenCancel();
+};
+
+void CellEditStateTest::startValues() {
+    const CellEditState state;
+    QCOMPARE(state.committedBackColor(), White);
+    const CellFormat expected{White, Black, "Times New Roman", 10, 0, 0, 0, 0, 0};
+    QVERIFY(state.working == expected);
+    QVERIFY(state.committed == expected);
+    QVERIFY(state.text.empty());
+    QCOMPARE(state.alignment, AlignLeft);
+}
+
+void CellEditStateTest::loadFillsBothSets() {
+    CellEditState state;
+    state.working.fontName = "Courier New";
+    state.text = "previous";
+    state.loadCellEditState(formattedCell());
+
+    const CellFormat expected{
+        rgb(0x10, 0x20, 0x30), rgb(0x40, 0x50, 0x60), "Arial", 18, 1, 2, -1, 1, 1};
+    QVERIFY(state.working == expected);
+    QVERIFY(state.committed == expected);
+    QCOMPARE(state.text, std::string("Recreo"));
+    QCOMPARE(state.alignment, AlignCenter);
+}
+
+void CellEditStateTest::loadAlignment_data() {
+    QTest::addColumn<int>("previous");
+    QTest::addColumn<int>("inCell");
+    QTest::addColumn<int>("loaded");
+
+    QTest::newRow("0 keeps previous") << int(AlignRight) << 0 << int(AlignRight);
+    QTest::newRow("130 keeps previous") << int(AlignJustified) << 130 << int(AlignJustified);
+    QTest::newRow("135 keeps previous") << int(AlignCenter) << 135 << int(AlignCenter);
+    QTest::newRow("-1 keeps previous") << int(AlignLeft) << -1 << int(AlignLeft);
+    QTest::newRow("left taken") << int(AlignRight) << int(AlignLeft) << int(AlignLeft);
+    QTest::newRow("justified taken")
+        << int(AlignLeft) << int(AlignJustified) << int(AlignJustified);
+}
+
+void CellEditStateTest::loadAlignment() {
+    QFETCH(int, previous);
+    QFETCH(int, inCell);
+    QFETCH(int, loaded);
+
+    CellEditState state;
+    state.alignment = std::int16_t(previous);
+    Cell cell = formattedCell();
+    cell.alignment = std::int16_t(inCell);
+    state.loadCellEditState(cell);
+    QCOMPARE(int(state.alignment), loaded);
+}
+
+void CellEditStateTest::acceptedEditStoresCommitted() {
+    CellEditState state;
+    Cell cell = formattedCell();
+    const Cell original = cell;
+    state.loadCellEditState(cell);
+
+    state.working.fontName = std::string(120, 'n');
+    state.working.bold = 0;
+    state.working.textColor = rgb(9, 8, 7);
+    state.text = std::string(300, 'x');
+    state.alignment = AlignRight;
+    state.commitCellEditState();
+    QVERIFY(state.committed == state.working);
+    state.storeCellEditState(cell);
+
+    Cell expected = original;
+    expected.fontName = std::string(99, 'n');
+    expected.bold = 0;
+    expected.textColor = rgb(9, 8, 7);
+    expected.text = std::string(273, 'x');
+    expected.alignment = AlignRight;
+    QVERIFY(cell == expected); // rectangle, position and table copies untouched
+}
+
+void CellEditStateTest::swatchThenCancel() {
+    CellEditState state;
+    Cell cell = formattedCell();
+    const Cell original = cell;
+    state.loadCellEditState(cell);
+
+    // A swatch click writes the captured colour straight into the committed set; the other
+    // working changes stay uncommitted when the dialog is cancelled.
+    const ColorRef captured = rgb(0xAB, 0xCD, 0xEF);
+    state.committed.backColor = captured;
+    state.working.backColor = captured;
+    state.working.fontSize = 40;
+    state.working.italic = 1;
+
+    QVERIFY(cell == original); // nothing is stored on "Cancelar"
+    QCOMPARE(state.committedBackColor(), captured);
+    QCOMPARE(state.committed.fontSize, std::int16_t(18));
+
+    // The next load starts from that cell again.
+    state.loadCellEditState(cell);
+    QCOMPARE(state.committedBackColor(), original.backColor);
+    QCOMPARE(state.working.fontSize, std::int16_t(18));
+}
+
+QTEST_GUILESS_MAIN(CellEditStateTest)
+#include "tst_ui_celleditstate.moc"
