@@ -1,8 +1,9 @@
 #pragma once
 
+#include "draw/fontmeasurer.h"
+
 #include <QFont>
 #include <QString>
-
 #include <memory>
 #include <unordered_map>
 
@@ -13,6 +14,7 @@ struct SurfaceFont {
     QFont font;
     int pixelHeight = 0; // the requested height in pixels
     int lineHeight = 0;  // height plus external leading
+    std::shared_ptr<const FontMeasurer> measurer;
 };
 
 // Identical requests (face, points, style mask) share one font, so redrawing every cell's font

@@ -1,0 +1,325 @@
+#include "draw/drawsurface.h"
+
+#include "draw/bmpwriter.h"
+#include "draw/colorconv.h"
+#include "draw/fontmeasurer.h"
+
+#include <QGlyphRun>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+namespace quelvara {
+
+namespace {
+
+constexpr QImage::Format BitmapFormat = QImage::Format_RGB32;
+const QString DefaultFace = QStringLiteral("MS Sans Serif");
+constexpr int DefaultPoints = 8;
+
+ColorRef paletteColor(QPalette::ColorRole role) {
+    return fromQRgb(QGuiApplication::palette().color(role).rgb());
+}
+
+// Colours from files may carry a high byte; only the low three bytes are a colour.
+ColorRef plainColor(ColorRef c) {
+    return c & 0x00FFFFFF;
+}
+
+bool hasDirect32BitPixels(const QImage& image) {
+    const QImage::Format f = image.format();
+    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
+           f == QImage::Format_ARGB32_Premultiplied;
+}
+
+// Inclusive edges in 64 bits so extreme coordinates cannot overflow; the result is clipped to
+// the image.
+QRect clippedRect(long long left, long long top, long long right, long long bottom,
+                  const QImage& image) {
+    left = std::max(left, 0LL);
+    top = std::max(top, 0LL);
+    right = std::min(right, static_cast<long long>(image.width()) - 1);
+    bottom = std::min(bottom, static_cast<long long>(image.height()) - 1);
+    if (left > right || top > bottom)
+        return {};
+    return QRect(QPoint(int(left), int(top)), QPoint(int(right), int(bottom)));
+}
+
+void fillRect(QImage& image, const QRect& rect, ColorRef color) {
+    if (rect.isEmpty())
+        return;
+    const QRgb pixel = toQRgb(color);
+    if (!hasDirect32BitPixels(image)) {
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(rect, QColor(pixel));
+        return;
+    }
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::fill(line + rect.left(), line + rect.right() + 1, pixel);
+    }
+}
+
+int roundHalfEven(double value) {
+    if (std::isnan(value))
+        return 0;
+    const double rounded = std::nearbyint(value);
+    return static_cast<int>(std::clamp(rounded, double(INT_MIN), double(INT_MAX)));
+}
+
+} // namespace
+
+class DrawSurface::Impl {
+public:
+    explicit Impl(FontCache& fonts) : fonts(fonts) {}
+
+    QImage* image() const { return target.image; }
+    void changed() const {
+        if (target.changed)
+            target.changed();
+    }
+    const SurfaceFont& font() {
+        if (!selected)
+            selected = fonts.requestFont(DefaultFace, DefaultPoints, 0);
+        return *selected;
+    }
+    void outline(long long x1, long long y1, long long x2, long long y2, ColorRef color);
+    void drawText(const QString& text, const SurfaceFont& font);
+
+    FontCache& fonts;
+    DrawTarget target;
+    ColorRef foreground = paletteColor(QPalette::WindowText);
+    ColorRef background = paletteColor(QPalette::Button);
+    bool transparentText = false;
+    int penWidth = 0;
+    QPoint position;
+    const SurfaceFont* selected = nullptr;
+    int justifyExtra = 0;
+    int justifyBreaks = 0;
+};
+
+// The pen of width w covers b - w/2 ... b + (w-1)/2 around each border line b, the border
+// lines being the first and last column and row inside the box.
+void DrawSurface::Impl::outline(long long x1, long long y1, long long x2, long long y2,
+                                ColorRef color) {
+    const long long w = std::max(penWidth, 1);
+    const long long before = w / 2;
+    const long long after = (w - 1) / 2;
+    const long long left = x1 - before;
+    const long long top = y1 - before;
+    const long long right = x2 - 1 + after;
+    const long long bottom = y2 - 1 + after;
+    QImage& img = *image();
+    fillRect(img, clippedRect(left, top, right, y1 + after, img), color);
+    fillRect(img, clippedRect(left, y2 - 1 - before, right, bottom, img), color);
+    fillRect(img, clippedRect(left, top, x1 + after, bottom, img), color);
+    fillRect(img, clippedRect(x2 - 1 - before, top, right, bottom, img), color);
+}
+
+void DrawSurface::Impl::drawText(const QString& text, const SurfaceFont& font) {
+    QImage& img = *image();
+    const QRect band =
+        QRect(position.x(), position.y(), img.width() - position.x(), font.lineHeight) & img.rect();
+    if (band.isEmpty())
+        return;
+    const FontMeasurer& m = *font.measurer;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    const int width = m.layout(text, justifyExtra, justifyBreaks, glyphs, positions);
+    const int x = position.x();
+    const int baseline = position.y() + m.ascent();
+    const QColor color(toQRgb(foreground));
+
+    QPainter painter(&img);
+    painter.setClipRect(band);
+    if (!transparentText)
+        painter.fillRect(QRect(x, position.y(), width, m.height()), QColor(toQRgb(background)));
+    painter.setPen(color);
+    if (m.hasRawFont()) {
+        QGlyphRun run;
+        run.setRawFont(m.rawFont());
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        painter.drawGlyphRun(QPointF(x, baseline), run);
+    } else {
+        painter.setFont(m.font());
+        for (qsizetype i = 0; i < text.size(); ++i)
+            painter.drawText(QPointF(x + positions[i].x(), baseline),
+                             QString(QChar(FontMeasurer::shownAs(text[i].unicode()))));
+    }
+    const QFontMetrics& fm = m.metrics();
+    const int thickness = std::max(1, fm.lineWidth());
+    if (m.font().underline())
+        painter.fillRect(QRect(x, baseline + fm.underlinePos(), width, thickness), color);
+    if (m.font().strikeOut())
+        painter.fillRect(QRect(x, baseline - fm.strikeOutPos() - thickness / 2, width, thickness),
+                         color);
+}
+
+DrawSurface::DrawSurface(FontCache& fonts) : d(std::make_unique<Impl>(fonts)) {}
+
+DrawSurface::~DrawSurface() = default;
+
+void DrawSurface::attachTarget(DrawTarget target) {
+    d->target = std::move(target);
+}
+
+void DrawSurface::attachTarget(QImage& bitmap) {
+    d->target = DrawTarget{&bitmap, {}, {}};
+}
+
+void DrawSurface::detachTarget() {
+    d->target = DrawTarget{};
+}
+
+bool DrawSurface::hasTarget() const {
+    return d->image() != nullptr;
+}
+
+void DrawSurface::clearTarget(ColorRef color) {
+    if (!hasTarget())
+        return;
+    QImage& img = *d->image();
+    fillRect(img, img.rect(), color == DefaultColor ? d->background : plainColor(color));
+    d->position = QPoint(0, 0);
+    d->changed();
+}
+
+// A transparent background keeps the colour, so clearing with the default still has one.
+void DrawSurface::setColors(ColorRef foreground, ColorRef background) {
+    d->foreground =
+        foreground == DefaultColor ? paletteColor(QPalette::WindowText) : plainColor(foreground);
+    d->transparentText = background == NoColor;
+    if (background == DefaultColor)
+        d->background = paletteColor(QPalette::Button);
+    else if (background != NoColor)
+        d->background = plainColor(background);
+}
+
+void DrawSurface::setPenWidth(int pixels) {
+    d->penWidth = pixels;
+}
+
+void DrawSurface::drawBox(int x1, int y1, int x2, int y2, int /*rounding*/, ColorRef line,
+                          ColorRef fill) {
+    if (!hasTarget())
+        return;
+    if (x1 > x2)
+        std::swap(x1, x2);
+    if (y1 > y2)
+        std::swap(y1, y2);
+    // Right and bottom are exclusive: a box without width or height has no pixels.
+    if (x1 == x2 || y1 == y2)
+        return;
+    const bool hasLine = line != NoColor;
+    const ColorRef lineColor = line == DefaultColor ? d->foreground : plainColor(line);
+    const bool hasFill = fill == DefaultColor ? hasLine : fill != NoColor;
+    const ColorRef fillColor = fill == DefaultColor ? lineColor : plainColor(fill);
+    QImage& img = *d->image();
+    if (hasFill)
+        fillRect(img, clippedRect(x1, y1, x2 - 1LL, y2 - 1LL, img), fillColor);
+    if (hasLine)
+        d->outline(x1, y1, x2, y2, lineColor);
+    d->changed();
+}
+
+QPoint DrawSurface::getPosition() const {
+    return d->position;
+}
+
+void DrawSurface::setPosition(double x, double y) {
+    d->position = QPoint(roundHalfEven(x), roundHalfEven(y));
+}
+
+void DrawSurface::printLine(const QString& text) {
+    if (!hasTarget())
+        return;
+    const SurfaceFont& font = d->font();
+    if (!text.isEmpty()) {
+        d->drawText(text, font);
+        d->changed();
+    }
+    const long long next = static_cast<long long>(d->position.y()) + font.lineHeight;
+    d->position = QPoint(0, static_cast<int>(std::min<long long>(next, INT_MAX)));
+}
+
+QSize DrawSurface::measureText(const QString& text) const {
+    const FontMeasurer& m = *d->font().measurer;
+    return QSize(m.textWidth(text), m.height());
+}
+
+TextSplit DrawSurface::splitToWidth(const QString& text, int maxWidth) const {
+    return quelvara::splitToWidth(text, maxWidth, measurer());
+}
+
+const TextMeasurer& DrawSurface::measurer() const {
+    return *d->font().measurer;
+}
+
+const SurfaceFont* DrawSurface::requestFont(const QString& face, int points, int mask) {
+    return d->fonts.requestFont(face, points, mask);
+}
+
+void DrawSurface::selectFont(const SurfaceFont* font) {
+    d->selected = font;
+}
+
+void DrawSurface::setJustification(int extraPixels, int breaks) {
+    d->justifyExtra = breaks > 0 ? extraPixels : 0;
+    d->justifyBreaks = std::max(breaks, 0);
+}
+
+QImage DrawSurface::newBitmap(int width, int height) {
+    return QImage(width, height, BitmapFormat);
+}
+
+void DrawSurface::copyBitmap(const QImage& source) {
+    if (!hasTarget() || source.isNull())
+        return;
+    QImage& img = *d->image();
+    const int w = std::min(source.width(), img.width());
+    const int h = std::min(source.height(), img.height());
+    if (w <= 0 || h <= 0 || &source == &img)
+        return;
+    if (source.format() == img.format() && hasDirect32BitPixels(img)) {
+        for (int y = 0; y < h; ++y)
+            std::memmove(img.scanLine(y), source.constScanLine(y), std::size_t(w) * 4);
+    } else {
+        QPainter painter(&img);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPoint(0, 0), source, QRect(0, 0, w, h));
+    }
+    d->changed();
+}
+
+FileError DrawSurface::saveBitmap(const QString& fileName) const {
+    if (fileName.isEmpty())
+        return {};
+    if (!hasTarget())
+        return openFailure();
+    return writeBmp24(*d->image(), fileName);
+}
+
+ColorRef DrawSurface::readPixel(int x, int y) const {
+    if (!hasTarget() || !d->image()->valid(x, y))
+        return DefaultColor;
+    return fromQRgb(d->image()->pixel(x, y));
+}
+
+QSize DrawSurface::targetSize() const {
+    return hasTarget() ? d->image()->size() : QSize(0, 0);
+}
+
+void DrawSurface::refreshTarget() {
+    if (d->target.refreshNow)
+        d->target.refreshNow();
+    else
+        d->changed();
+}
+
+} // namespace quelvara
