@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <span>
+
+namespace quelvara {
+
+enum class ControlKind {
+    Label,         // static text, left-aligned, wrapping at word breaks
+    CenteredLabel, // the same, centred
+    Button,
+    TextBox, // one line, scrolls horizontally
+    ListBox, // one selection
+    Image,   // ImageControl: bordered drawing control
+};
+
+// One row of a dialog's control table. `points` 0 keeps the dialog's default font; otherwise
+// the bold dialog face at that size.
+struct ControlSpec {
+    int id;
+    ControlKind kind;
+    QRect geometry;
+    const char* text; // UTF-8
+    int points;
+};
+
+// Builds a control as a child of `parent`: objectName is its id in decimal.
+QWidget* buildControl(QWidget* parent, const ControlSpec& spec);
+void buildControls(QWidget* parent, std::span<const ControlSpec> table);
+
+inline QString controlName(int id) {
+    return QString::number(id);
+}
+
+template <class T> T* findControl(const QWidget* dialog, int id) {
+    return dialog->findChild<T*>(controlName(id));
+}
+
+} // namespace quelvara

@@ -1,0 +1,46 @@
+#include "ui/imagecontrol.h"
+
+#include <QPainter>
+
+namespace quelvara {
+
+ImageControl::ImageControl(QWidget* parent) : QFrame(parent) {
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+DrawTarget ImageControl::drawTarget() {
+    // A hidden widget gets its resize event only when shown; dialogs draw before that.
+    fitImage();
+    return DrawTarget{&picture, [this] { update(); }, [this] { repaint(); }};
+}
+
+void ImageControl::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(contentsRect().topLeft(), picture);
+    drawFrame(&painter);
+}
+
+void ImageControl::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    fitImage();
+}
+
+void ImageControl::fitImage() {
+    const QSize inside = contentsRect().size().expandedTo(QSize(1, 1));
+    if (inside == picture.size()) {
+        return;
+    }
+    // Keep what was drawn so far; new area starts white.
+    QImage resized(inside, QImage::Format_RGB32);
+    resized.fill(Qt::white);
+    if (!picture.isNull()) {
+        QPainter painter(&resized);
+        painter.drawImage(0, 0, picture);
+    }
+    picture = std::move(resized);
+}
+
+} // namespace quelvara
