@@ -3,7 +3,6 @@
 #include "draw/drawtarget.h"
 
 #include <QImage>
-
 #include <optional>
 
 namespace quelvara {
@@ -16,6 +15,7 @@ inline constexpr int TableBitmapWidth = 984;
 inline constexpr int TableBitmapHeight = 536;
 
 // Draws the timetable into the off-screen table bitmap and shows it on the drawing area.
+// Every drawing call first makes a white table bitmap when none exists yet.
 class TableRenderer {
 public:
     explicit TableRenderer(DrawSurface& surface);
@@ -27,12 +27,17 @@ public:
 
     void clearTableBitmap();
     void drawEmptyGrid(const Timetable& table); // the outlines of every cell, in filling order
-    void drawGridBox(const Timetable& table, int column, int row);
-    void renderTable(const Timetable& table);
-    void drawCell(const Timetable& table, const Cell& cell);
+    void renderTable(const Timetable& table);   // over what the bitmap holds
+    void drawCell(const Timetable& table, const Cell& cell); // callable on its own
     void showTable(DrawTarget drawingArea);
 
+    DrawSurface& drawSurface() const { return surface; }
+
 private:
+    void targetBitmap(const Timetable* table);
+    void drawGridBox(const Timetable& table, int column, int row);
+    void paintCell(const Timetable& table, const Cell& cell);
+
     DrawSurface& surface;
     std::optional<QImage> bitmap;
 };

@@ -1,0 +1,90 @@
+#include "draw/tablerenderer.h"
+
+#include "document/cell.h"
+#include "document/colorref.h"
+#include "document/timetable.h"
+#include "document/windows1252.h"
+#include "draw/celltextlayout.h"
+#include "draw/drawsurface.h"
+
+namespace quelvara {
+
+namespace {
+
+QString fromStored(const std::string& bytes) {
+    return QString::fromStdU16String(decodeWindows1252(bytes));
+}
+
+} // namespace
+
+TableRenderer::TableRenderer(DrawSurface& surface) : surface(surface) {}
+
+void TableRenderer::newTableBitmap() {
+    bitmap = DrawSurface::newBitmap(TableBitmapWidth, TableBitmapHeight);
+}
+
+// With `table`, also sets the pen for its outlines.
+void TableRenderer::targetBitmap(const Timetable* table) {
+    if (!bitmap) {
+        newTableBitmap();
+        surface.attachTarget(*bitmap);
+        surface.clearTarget(White);
+    }
+    surface.attachTarget(*bitmap);
+    if (table)
+        surface.setPenWidth(table->lineThickness);
+}
+
+void TableRenderer::clearTableBitmap() {
+    targetBitmap(nullptr);
+    surface.clearTarget(White);
+}
+
+void TableRenderer::drawEmptyGrid(const Timetable& table) {
+    targetBitmap(&table);
+    for (int r = 0; r < table.rowCount; ++r) {
+        for (int c = 0; c < table.columnCount; ++c)
+            drawGridBox(table, c, r);
+    }
+}
+
+// From the computed geometry, which for a table read from a file may differ from the cells'
+// stored rectangles.
+void TableRenderer::drawGridBox(const Timetable& table, int column, int row) {
+    const int w = table.cellWidth;
+    const int h = table.cellHeight;
+    surface.drawBox(column * w + 1, row * h + 1, (column + 1) * w + 1, (row + 1) * h + 1, 0,
+                    table.lineColor, NoColor);
+}
+
+void TableRenderer::renderTable(const Timetable& table) {
+    targetBitmap(&table);
+    for (int r = 0; r < table.rowCount; ++r) {
+        for (int c = 0; c < table.columnCount; ++c) {
+            drawGridBox(table, c, r);
+            paintCell(table, table.cellAt(c, r));
+        }
+    }
+}
+
+void TableRenderer::drawCell(const Timetable& table, const Cell& cell) {
+    targetBitmap(&table);
+    paintCell(table, cell);
+}
+
+void TableRenderer::paintCell(const Timetable& table, const Cell& cell) {
+    const SurfaceFont* font =
+        surface.requestFont(fromStored(cell.fontName), cell.fontSize, styleMask(cell));
+    surface.drawBox(cell.left, cell.top, cell.right, cell.bottom, 0, table.lineColor,
+                    cell.backColor);
+    drawCellText(surface, fromStored(cell.text), cell.alignment, cell.left,
+                 cell.top + table.cellHeight / 8, font, cell.textColor, table.cellWidth);
+}
+
+void TableRenderer::showTable(DrawTarget drawingArea) {
+    targetBitmap(nullptr);
+    surface.attachTarget(std::move(drawingArea));
+    surface.copyBitmap(*bitmap);
+}
+
+} // namespace quelvara
