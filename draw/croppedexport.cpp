@@ -1,0 +1,46 @@
+#include "draw/croppedexport.h"
+
+#include "document/colorref.h"
+#include "document/timetable.h"
+#include "draw/drawsurface.h"
+#include "draw/tablerenderer.h"
+
+namespace quelvara {
+
+namespace {
+
+constexpr int Margin = 2;
+
+bool plausibleSide(long long pixels) {
+    return pixels >= 1 && pixels <= MaxExportSide;
+}
+
+} // namespace
+
+FileError exportCroppedBitmap(TableRenderer& renderer, const Timetable& table,
+                              const QString& fileName) {
+    if (table.columnCount < 1 || table.rowCount < 1)
+        return fileError(ErrPathAccess);
+    const Cell& last = table.cellAt(table.columnCount - 1, table.rowCount - 1);
+    // Rectangles read from a file can be anything; refuse rather than allocate absurd bitmaps.
+    const long long width = static_cast<long long>(last.right) + Margin;
+    const long long height = static_cast<long long>(last.bottom) + Margin;
+    if (!plausibleSide(width) || !plausibleSide(height))
+        return fileError(ErrPathAccess);
+
+    DrawSurface& surface = renderer.drawSurface();
+    QImage cropped = DrawSurface::newBitmap(static_cast<int>(width), static_cast<int>(height));
+    if (cropped.isNull()) // out of memory
+        return fileError(ErrPathAccess);
+    surface.attachTarget(cropped);
+    surface.clearTarget(White);
+
+    renderer.renderTable(table);
+    surface.attachTarget(cropped);
+    surface.copyBitmap(renderer.tableBitmap());
+    const FileError result = surface.saveBitmap(fileName);
+    surface.detachTarget(); // the cropped bitmap goes away here
+    return result;
+}
+
+} // namespace quelvara
