@@ -1,0 +1,353 @@
+#include "ui/commandids.h"
+#include "ui/dialogrunner.h"
+#include "ui/drawingarea.h"
+#include "ui/mainwindow.h"
+#include "ui/programfolder.h"
+#include "ui/startup.h"
+
+#include <QDialog>
+#include <QMenuBar>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QWindow>
+#include <QtTest>
+
+using namespace quelvara;
+
+namespace {
+
+constexpr QRgb WhitePixel = 0xFFFFFFFF;
+constexpr QRgb RedPixel = 0xFFFF0000;
+
+// Sets or removes environment variables for the scope, then puts back what was there.
+class EnvironmentScope {
+public:
+    void set(const char* name, const QByteArray& value) {
+        remember(name);
+        qputenv(name, value);
+    }
+    void unset(const char* name) {
+        remember(name);
+        qunsetenv(name);
+    }
+    ~EnvironmentScope() {
+        for (const auto& [name, value] : saved) {
+            if (value) {
+                qputenv(name, *value);
+            } else {
+                qunsetenv(name);
+            }
+        }
+    }
+
+private:
+    void remember(const char* name) {
+        saved.emplace_back(name, qEnvironmentVariableIsSet(name)
+                                     ? std::optional<QByteArray>(qgetenv(name))
+                                     : std::nullopt);
+    }
+    std::vector<std::pair<const char*, std::optional<QByteArray>>> saved;
+};
+
+QString editorBinary() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../ui/Quelvara");
+}
+
+// The editor's environment with no display and the user's folders pointed at `home`.
+QProcessEnvironment isolatedEnvironment(const QString& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        env.remove(QString::fromLatin1(name));
+    }
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    return env;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(folder.isValid());
+    }
+
+    void startsAsAnEmptyEditor() {
+        MainWindow window(folder.path());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Horario"));
+        QCOMPARE(window.hasTable(), false);
+        QCOMPARE(window.leftMouseMode(), EditCell);
+        QCOMPARE(window.rightMouseMode(), CaptureColor);
+        QCOMPARE(window.favouritesOpen(), false);
+        QVERIFY(window.workName().isEmpty());
+        QCOMPARE(window.programFolder(), folder.path());
+        QCOMPARE(window.document().lineColor, Black);
+        QCOMPARE(window.document().lineThickness, 1);
+        QCOMPARE(window.editState().committed, CellFormat{});
+    }
+
+    void hasTheFixedWindowFrame() {
+        MainWindow window(folder.path());
+        QVERIFY(window.windowHandle());
+        const Qt::WindowFlags flags = window.windowHandle()->flags();
+        QVERIFY(flags.testFlag(Qt::Window));
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+        QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+
+        const QImage icon(QStringLiteral(":/quelvara.png"));
+        QCOMPARE(icon.size(), QSize(48, 48));
+        QCOMPARE(icon.depth(), 32);
+        QVERIFY(icon.hasAlphaChannel());
+        QVERIFY(window.windowIcon().availableSizes().contains(QSize(48, 48)));
+    }
+
+    void placesTheDrawingAreaBelowTheMenuBar() {
+        MainWindow window(folder.path());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.size(), QSize(1000, 570));
+        QCOMPARE(window.minimumSize(), window.maximumSize());
+
+        const DrawingArea* area = window.findChild<DrawingArea*>(QStringLiteral("1001"));
+        QVERIFY(area);
+        QCOMPARE(area, &window.drawingArea());
+        const int menuHeight = window.menuBar()->height();
+        QVERIFY(menuHeight > 0);
+        QCOMPARE(window.menuBar()->geometry().top(), 0);
+        QCOMPARE(area->mapTo(&window, QPoint(0, 0)), QPoint(8, 8 + menuHeight));
+        QCOMPARE(area->size(), QSize(984, 536));
+        QVERIFY(area->mapTo(&window, QPoint(0, 536)).y() <= 570);
+        QCOMPARE(DrawingArea::innerPosition(QPointF(1, 1)), QPoint(0, 0));
+        QCOMPARE(DrawingArea::innerPosition(QPointF(10.7, 20.2)), QPoint(9, 19));
+    }
+
+    void drawingAreaStartsWhite() {
+        MainWindow window(folder.path());
+        const QImage& image = window.drawingArea().image();
+        QCOMPARE(image.format(), QImage::Format_RGB32);
+        QImage white(982, 534, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        QCOMPARE(image, white);
+    }
+
+    void newTableShowsItsSizeInTheCaption_data() {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("7 x 5") << 7 << 5 << "Ancho : 140 Alto : 106 filas : 5 columnas : 7";
+        QTest::newRow("53 x 21") << 53 << 21 << "Ancho : 18 Alto : 25 filas : 21 columnas : 53";
+        QTest::newRow("1 x 1") << 1 << 1 << "Ancho : 980 Alto : 530 filas : 1 columnas : 1";
+    }
+    void newTableShowsItsSizeInTheCaption() {
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        QFETCH(QString, caption);
+        MainWindow window(folder.path());
+        window.newTableDialog = [&](Timetable&, const CellEditState&, ColorChooser&) {
+            return NewTableChoice{true, static_cast<std::int16_t>(columns),
+                                  static_cast<std::int16_t>(rows)};
+        };
+        window.onCommand(NewTableCommand);
+        QCOMPARE(window.windowTitle(), caption);
+        QCOMPARE(window.hasTable(), true);
+        QCOMPARE(window.document().columnCount, columns);
+        QCOMPARE(window.document().rowCount, rows);
+    }
+
+    // The dialog may change the line settings; the grid is drawn with what it left.
+    void newTableDrawsTheGridOnTheDrawingArea() {
+        MainWindow window(folder.path());
+        const Timetable* seen = nullptr;
+        window.newTableDialog = [&](Timetable& document, const CellEditState&, ColorChooser&) {
+            seen = &document;
+            document.lineColor = rgb(255, 0, 0);
+            return NewTableChoice{true, 7, 5};
+        };
+        window.onCommand(NewTableCommand);
+        QCOMPARE(seen, &window.document());
+        QCOMPARE(window.document().cellAt(0, 0).tableLineColor, rgb(255, 0, 0));
+
+        const QImage& image = window.drawingArea().image();
+        const int y = 50;
+        // Cells of 140 x 106 from (1, 1): each outline ends one pixel before the next edge.
+        for (int x : {1, 140, 141, 280, 841, 980}) {
+            QCOMPARE(image.pixel(x, y), RedPixel);
+        }
+        for (int x : {0, 2, 70, 139, 142, 979, 981}) {
+            QCOMPARE(image.pixel(x, y), WhitePixel);
+        }
+        QCOMPARE(image.pixel(70, 1), RedPixel);
+        QCOMPARE(image.pixel(70, 530), RedPixel);
+        QCOMPARE(image.pixel(70, 531), WhitePixel);
+
+        // The control shows that image inside its one-pixel border.
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage shown = window.drawingArea().grab().toImage();
+        QCOMPARE(shown.pixel(1 + 1, 1 + y), RedPixel);
+        QCOMPARE(shown.pixel(1 + 70, 1 + y), WhitePixel);
+        QVERIFY(shown.pixel(0, 0) != WhitePixel);
+        QVERIFY(shown.pixel(983, 535) != WhitePixel);
+    }
+
+    void authorBoxNamesTheMaker() {
+        MainWindow window(folder.path());
+        QStringList shown;
+        window.message = [&](QWidget* parent, const QString& text) {
+            QCOMPARE(parent, &window);
+            shown << text;
+        };
+        window.onCommand(AuthorCommand);
+        QCOMPARE(shown, QStringList{QStringLiteral(
+                            "https://quelvara.example/\r\n\r\n"
+                            "Todas tus ideas de programas en una unica Web ...\r\n\r\n"
+                            "Visitame !!!\r\n\r\n"
+                            "Programa Realizado por quelvara.example")});
+    }
+
+    // Ownerless dialogs run in loops of their own; leaving must end those too.
+    void leavingEndsTheRunWhileADialogIsOpen_data() {
+        QTest::addColumn<bool>("byCloseCommand");
+        QTest::newRow("close command") << true;
+        QTest::newRow("Salir") << false;
+    }
+    void leavingEndsTheRunWhileADialogIsOpen() {
+        QFETCH(bool, byCloseCommand);
+        MainWindow window(folder.path());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QDialog dialog;
+        int dialogResult = -1;
+        bool dialogWasOpen = false;
+        QTimer::singleShot(0, &dialog, [&] { dialogResult = runDialog(dialog); });
+        QTimer::singleShot(50, &window, [&] {
+            dialogWasOpen = dialog.isVisible();
+            if (byCloseCommand) {
+                window.close();
+            } else {
+                window.mainMenu().action(ExitCommand)->trigger();
+            }
+        });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        watchdog.start(5000);
+
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(dialogWasOpen);
+        QCOMPARE(dialogResult, int(QDialog::Rejected));
+    }
+
+    void graphicalSessionNeedsADisplay_data() {
+        QTest::addColumn<QByteArray>("display");
+        QTest::addColumn<QByteArray>("wayland");
+        QTest::addColumn<QByteArray>("platform");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("none") << QByteArray() << QByteArray() << QByteArray() << false;
+        QTest::newRow("empty DISPLAY") << QByteArray("") << QByteArray() << QByteArray() << false;
+        QTest::newRow("X11") << QByteArray(":0") << QByteArray() << QByteArray() << true;
+        QTest::newRow("Wayland") << QByteArray() << QByteArray("wayland-0") << QByteArray() << true;
+        QTest::newRow("platform chosen")
+            << QByteArray() << QByteArray() << QByteArray("offscreen") << true;
+    }
+    void graphicalSessionNeedsADisplay() {
+        QFETCH(QByteArray, display);
+        QFETCH(QByteArray, wayland);
+        QFETCH(QByteArray, platform);
+        QFETCH(bool, expected);
+        EnvironmentScope env;
+        const std::pair<const char*, QByteArray> variables[] = {
+            {"DISPLAY", display}, {"WAYLAND_DISPLAY", wayland}, {"QT_QPA_PLATFORM", platform}};
+        for (const auto& [name, value] : variables) {
+            if (value.isNull()) {
+                env.unset(name);
+            } else {
+                env.set(name, value);
+            }
+        }
+        QCOMPARE(hasGraphicalSession(), expected);
+    }
+
+    void userSettingsStayInAPrivateFolder() {
+        const auto settingsFolder = redirectUserSettings();
+        QVERIFY(settingsFolder && settingsFolder->isValid());
+        const QString prefix = settingsFolder->path() + QLatin1Char('/');
+        // Where the colour dialog keeps its custom colours.
+        QVERIFY(QSettings(QSettings::UserScope, QStringLiteral("QtProject"))
+                    .fileName()
+                    .startsWith(prefix));
+        QVERIFY(QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("QtProject"))
+                    .fileName()
+                    .startsWith(prefix));
+    }
+
+    void toolkitSpeaksSpanish() {
+        QTranslator translator;
+        QVERIFY(installToolkitTranslation(translator));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"),
+                 QStringLiteral("Cancelar"));
+        QCoreApplication::removeTranslator(&translator);
+    }
+
+    void programFolderIsThePerUserDataFolder() {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        EnvironmentScope env;
+        env.set("HOME", home.path().toLocal8Bit());
+        const QString testName = QCoreApplication::applicationName();
+        QCoreApplication::setApplicationName(QString::fromLatin1(ApplicationName));
+        const QString folderPath = programFolder();
+        QCoreApplication::setApplicationName(testName);
+
+        QCOMPARE(folderPath, home.path() + QStringLiteral("/.qttest/share/Quelvara/"));
+        QVERIFY(QFileInfo(folderPath).isDir());
+    }
+
+    void programRefusesToStartWithoutADisplay() {
+        QTemporaryDir home;
+        QProcess editor;
+        editor.setProcessEnvironment(isolatedEnvironment(home.path()));
+        editor.start(editorBinary(), QStringList{});
+        QVERIFY2(editor.waitForStarted(), qPrintable(editor.errorString()));
+        QVERIFY(editor.waitForFinished(10000));
+        QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+        QVERIFY(editor.exitCode() != 0);
+        const QString error = QString::fromLocal8Bit(editor.readAllStandardError());
+        QCOMPARE(error, noGraphicalSessionMessage() + QLatin1Char('\n'));
+        QVERIFY(error.contains(QLatin1String("xvfb-run ./run.sh")));
+    }
+
+    void programRunsOnTheOffscreenPlatform() {
+        QTemporaryDir home;
+        QProcess editor;
+        QProcessEnvironment env = isolatedEnvironment(home.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        editor.setProcessEnvironment(env);
+        editor.start(editorBinary(), QStringList{});
+        QVERIFY2(editor.waitForStarted(), qPrintable(editor.errorString()));
+        // Still running once start-up is over: nothing aborted on the way.
+        QVERIFY(!editor.waitForFinished(1500));
+        QCOMPARE(editor.state(), QProcess::Running);
+        QVERIFY(QFileInfo(home.path() + QStringLiteral("/data/Quelvara")).isDir());
+        editor.kill();
+        editor.waitForFinished();
+    }
+
+private:
+    QTemporaryDir folder;
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_ui_mainwindow.moc"

@@ -1,0 +1,77 @@
+#include "ui/mainmenu.h"
+
+#include "ui/commandids.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace quelvara {
+
+void MainMenu::buildMainMenu(QMainWindow& window, std::function<void(int)> onCommand) {
+    handler = std::move(onCommand);
+    QMenuBar* bar = window.menuBar();
+    // Inside the window even where a desktop offers a global menu: the drawing area's place is
+    // measured below it.
+    bar->setNativeMenuBar(false);
+
+    QMenu* operations = bar->addMenu(QString::fromUtf8("Operaciones"));
+    addItem(*operations, "Nuevo", NewTableCommand);
+    operations->addSeparator();
+    addItem(*operations, "Leer", ReadCommand);
+    operations->addSeparator();
+    addItem(*operations, "Grabar", SaveCommand);
+    operations->addSeparator();
+    addItem(*operations, "Exportar a Bitmap Cortado", ExportCommand);
+    operations->addSeparator();
+    addItem(*operations, "Autor", AuthorCommand);
+    operations->addSeparator();
+    addItem(*operations, "Salir", ExitCommand);
+
+    QMenu* mouse = bar->addMenu(QString::fromUtf8("Raton"));
+    QMenu* left = mouse->addMenu(QString::fromUtf8("Izquierda"));
+    auto* leftOptions = new QActionGroup(left);
+    addItem(*left, "Editar Texto y Colores", EditCellCommand, leftOptions)->setChecked(true);
+    addItem(*left, "Copiar celda", CopyCellCommand, leftOptions);
+    addItem(*left, "Pegar celda", PasteCellCommand, leftOptions);
+
+    QMenu* right = mouse->addMenu(QString::fromUtf8("Derecha"));
+    auto* rightOptions = new QActionGroup(right);
+    addItem(*right, "Captar Color", CaptureColorCommand, rightOptions)->setChecked(true);
+    addItem(*right, "Mis Colores Favoritos", FavouriteColorsCommand, rightOptions);
+}
+
+QAction* MainMenu::addItem(QMenu& menu, const char* text, int id, QActionGroup* options) {
+    QAction* item = menu.addAction(QString::fromUtf8(text));
+    item->setObjectName(QString::number(id));
+    item->setData(id);
+    if (options != nullptr) {
+        item->setCheckable(true);
+        options->addAction(item);
+    }
+    QObject::connect(item, &QAction::triggered, item, [this, id] {
+        if (handler) {
+            handler(id);
+        }
+    });
+    actions.insert(id, item);
+    return item;
+}
+
+void MainMenu::setTableCommandsEnabled(bool enabled) {
+    for (int id : {SaveCommand, ExportCommand}) {
+        if (QAction* item = action(id)) {
+            item->setEnabled(enabled);
+        }
+    }
+}
+
+void MainMenu::checkItem(int id) {
+    if (QAction* item = action(id); item != nullptr && item->isCheckable()) {
+        item->setChecked(true);
+    }
+}
+
+} // namespace quelvara

@@ -1,0 +1,173 @@
+#include "ui/mainwindow.h"
+
+#include "ui/authorinfo.h"
+#include "ui/commandids.h"
+#include "ui/drawingarea.h"
+#include "ui/programfolder.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+#include <QStringList>
+#include <QWindow>
+#include <algorithm>
+
+// The resources live in a static library; nothing else would pull them into the program.
+static void initResources() {
+    Q_INIT_RESOURCE(quelvara);
+}
+
+namespace quelvara {
+
+void quitProgram() {
+    // Ends every running event loop, the local loops of open dialogs included.
+    QCoreApplication::exit(0);
+}
+
+MainWindow::MainWindow(const QString& folder) {
+    createWindow();
+    addDrawingArea();
+    clearDrawingArea();
+    menu.buildMainMenu(*this, [this](int id) { onCommand(id); });
+    area->installEventFilter(this);
+    initialise(folder);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::createWindow() {
+    const Qt::WindowFlags frame =
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint;
+    setWindowFlags(frame);
+    // QWidget adds a window menu to every title bar with buttons; the platform window gets the
+    // frame as asked, without one.
+    create();
+    windowHandle()->setFlags(frame);
+    setWindowTitle(QStringLiteral("Horario"));
+    initResources();
+    setWindowIcon(QIcon(QStringLiteral(":/quelvara.png")));
+    setFixedSize(MainWindowWidth, MainWindowHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        QRect frame(QPoint(), size());
+        frame.moveCenter(available.center());
+        // On a screen smaller than the window keep the title bar reachable.
+        move(std::max(frame.left(), available.left()), std::max(frame.top(), available.top()));
+    }
+}
+
+void MainWindow::addDrawingArea() {
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    area = new DrawingArea(client);
+    area->move(DrawingAreaLeft, DrawingAreaTop);
+}
+
+void MainWindow::clearDrawingArea() {
+    surface.attachTarget(area->target());
+    surface.setColors(Black, White);
+    surface.clearTarget(DefaultColor);
+}
+
+void MainWindow::initialise(const QString& folder) {
+    folderPath = folder.isEmpty() ? quelvara::programFolder() : folder;
+    cellEdit = CellEditState{};
+    timetable.lineColor = Black;
+    timetable.lineThickness = 1;
+    menu.setTableCommandsEnabled(false);
+    rightMode = CaptureColor;
+    leftMode = EditCell;
+    favouritesShowing = false;
+    tablePresent = false;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The drawing area's own handling always runs after ours.
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    quitProgram();
+}
+
+void MainWindow::onCommand(int id) {
+    switch (id) {
+    case NewTableCommand:
+        newTable();
+        break;
+    case AuthorCommand:
+        showAuthor();
+        break;
+    case ExitCommand:
+        quitProgram();
+        break;
+    case EditCellCommand:
+        chooseLeftMode(EditCell, id);
+        break;
+    case CopyCellCommand:
+        chooseLeftMode(CopyCell, id);
+        break;
+    case PasteCellCommand:
+        chooseLeftMode(PasteCell, id);
+        break;
+    case CaptureColorCommand:
+        chooseRightMode(CaptureColor, id);
+        break;
+    case FavouriteColorsCommand:
+        chooseRightMode(FavouriteColors, id);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::newTable() {
+    const NewTableChoice choice = newTableDialog(timetable, cellEdit, chooser);
+    if (!choice.accepted) {
+        return;
+    }
+    renderer.newTableBitmap();
+    renderer.clearTableBitmap();
+    tablePresent = true;
+    timetable.createTimetable(choice.columns, choice.rows, timetable.lineColor,
+                              timetable.lineThickness);
+    showSizeCaption();
+    renderer.drawEmptyGrid(timetable);
+    renderer.showTable(area->target());
+    enableTableCommands();
+}
+
+void MainWindow::showSizeCaption() {
+    setWindowTitle(QStringLiteral("Ancho : %1 Alto : %2 filas : %3 columnas : %4")
+                       .arg(timetable.cellWidth)
+                       .arg(timetable.cellHeight)
+                       .arg(timetable.rowCount)
+                       .arg(timetable.columnCount));
+}
+
+void MainWindow::showAuthor() {
+    const QStringList lines{QString::fromUtf8(AuthorAddress),
+                            QString(),
+                            QStringLiteral("Todas tus ideas de programas en una unica Web ..."),
+                            QString(),
+                            QStringLiteral("Visitame !!!"),
+                            QString(),
+                            QStringLiteral("Programa Realizado por ") +
+                                QString::fromUtf8(AuthorDomain)};
+    message(this, lines.join(QStringLiteral("\r\n")));
+}
+
+void MainWindow::chooseLeftMode(LeftMouseMode mode, int id) {
+    menu.checkItem(id);
+    leftMode = mode;
+}
+
+void MainWindow::chooseRightMode(RightMouseMode mode, int id) {
+    menu.checkItem(id);
+    rightMode = mode;
+}
+
+} // namespace quelvara
