@@ -26,8 +26,8 @@ QFont baseFont(const QString& face, int mask) {
     font.setItalic(mask & ItalicMask);
     font.setUnderline(mask & UnderlineMask);
     font.setStrikeOut(mask & StrikeOutMask);
+    // Advances are taken glyph by glyph, as the platform's own text output does.
     font.setKerning(false);
-    font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
 
