@@ -1,0 +1,173 @@
+// A full redraw of the largest table, every cell full, against a floor: Qt drawing the same
+// texts word-wrapped into the same rectangles.
+
+#include "document/cell.h"
+#include "document/timetable.h"
+#include "document/windows1252.h"
+#include "draw/drawsurface.h"
+#include "draw/fontcache.h"
+#include "draw/fontsetup.h"
+#include "draw/tablerenderer.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace quelvara;
+
+namespace {
+
+constexpr int Repetitions = 15;
+
+const char16_t* const Words[] = {
+    u"lunes",  u"martes", u"matemáticas", u"lengua",  u"recreo", u"de",       u"la",
+    u"clase",  u"y",      u"historia",    u"inglés",  u"patio",  u"comedor",  u"a",
+    u"música", u"el",     u"gimnasia",    u"tutoría", u"con",    u"biología", u"sala",
+    u"dibujo", u"en",     u"laboratorio", u"física",  u"turno",  u"tarde",    u"mañana",
+};
+constexpr std::size_t WordCount = std::size(Words);
+
+// 273 characters of ordinary words, different for every cell.
+std::string cellText(int index) {
+    std::u16string text;
+    for (std::size_t w = std::size_t(index) * 5; text.size() < CellTextMax; ++w) {
+        if (!text.empty())
+            text += u' ';
+        text += Words[w % WordCount];
+    }
+    text.resize(CellTextMax);
+    return encodeWindows1252(text);
+}
+
+Timetable& fullTable() {
+    static Timetable table = [] {
+        Timetable t;
+        t.createTimetable(MaxColumns, MaxRows, Black, 1);
+        int index = 0;
+        for (int r = 0; r < MaxRows; ++r) {
+            for (int c = 0; c < MaxColumns; ++c, ++index) {
+                Cell& cell = t.cellAt(c, r);
+                cell.text = cellText(index);
+                cell.alignment = static_cast<std::int16_t>(AlignLeft + index % 4);
+            }
+        }
+        return t;
+    }();
+    return table;
+}
+
+void BM_RenderTable(benchmark::State& state) {
+    DrawSurface surface;
+    TableRenderer renderer(surface);
+    renderer.newTableBitmap();
+    const Timetable& table = fullTable();
+    for (auto _ : state) {
+        renderer.clearTableBitmap();
+        renderer.renderTable(table);
+        benchmark::DoNotOptimize(renderer.tableBitmap().constBits());
+    }
+}
+
+int qtAlignment(int alignment) {
+    switch (alignment) {
+    case AlignRight:
+        return Qt::AlignRight;
+    case AlignCenter:
+        return Qt::AlignHCenter;
+    case AlignJustified:
+        return Qt::AlignJustify;
+    default:
+        return Qt::AlignLeft;
+    }
+}
+
+void BM_QtWordWrapFloor(benchmark::State& state) {
+    const Timetable& table = fullTable();
+    struct Item {
+        QRect rect;
+        int flags;
+        QString text;
+    };
+    std::vector<Item> items;
+    for (const Cell& cell : table.cells()) {
+        items.push_back(
+            {QRect(QPoint(cell.left, cell.top), QPoint(cell.right - 1, cell.bottom - 1)),
+             Qt::TextWordWrap | qtAlignment(cell.alignment),
+             QString::fromStdU16String(decodeWindows1252(cell.text))});
+    }
+    const Cell& first = table.cells().front();
+    const QFont font =
+        FontCache::shared()
+            .requestFont(QString::fromStdString(first.fontName), first.fontSize, styleMask(first))
+            ->font;
+    QImage image(TableBitmapWidth, TableBitmapHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        for (const Item& item : items)
+            painter.drawText(item.rect, item.flags, item.text);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// Keeps every repetition's CPU time per iteration, by benchmark.
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    CollectingReporter() : ConsoleReporter(OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    double median(const std::string& name) const {
+        auto found = times.find(name);
+        if (found == times.end() || found->second.empty())
+            return 0;
+        std::vector<double> v = found->second;
+        std::sort(v.begin(), v.end());
+        const std::size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+
+private:
+    std::map<std::string, std::vector<double>> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    installFontSubstitutions();
+
+    benchmark::RegisterBenchmark("render", BM_RenderTable)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(Repetitions);
+    benchmark::RegisterBenchmark("floor", BM_QtWordWrapFloor)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(Repetitions);
+    benchmark::Initialize(&argc, argv);
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const double ours = reporter.median("render");
+    const double floor = reporter.median("floor");
+    std::printf("render median: %.3f ms, floor median: %.3f ms (CPU time)\n", ours, floor);
+    std::printf("render ratio: %.3f\n", floor > 0 ? ours / floor : 0.0);
+    return 0;
+}
