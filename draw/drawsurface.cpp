@@ -123,42 +123,46 @@ void DrawSurface::Impl::outline(long long x1, long long y1, long long x2, long l
 
 void DrawSurface::Impl::drawText(const QString& text, const SurfaceFont& font) {
     QImage& img = *image();
-    const QRect band =
-        QRect(position.x(), position.y(), img.width() - position.x(), font.lineHeight) & img.rect();
+    const long long x = position.x();
+    const long long y = position.y();
+    const QRect band = clippedRect(x, y, img.width() - 1LL, y + font.lineHeight - 1, img);
     if (band.isEmpty())
         return;
     const FontMeasurer& m = *font.measurer;
     QList<quint32> glyphs;
     QList<QPointF> positions;
-    const int width = m.layout(text, justifyExtra, justifyBreaks, glyphs, positions);
-    const int x = position.x();
-    const int baseline = position.y() + m.ascent();
+    const long long width = m.layout(text, justifyExtra, justifyBreaks, glyphs, positions);
+    const long long baseline = y + m.ascent();
+    const QPointF origin{double(x), double(baseline)};
     const QColor color(toQRgb(foreground));
+    // A band of `rows` rows starting at `top`, as wide as the text.
+    const auto strip = [&](long long top, long long rows) {
+        return clippedRect(x, top, x + width - 1, top + rows - 1, img);
+    };
 
     QPainter painter(&img);
     painter.setClipRect(band);
     if (!transparentText)
-        painter.fillRect(QRect(x, position.y(), width, m.height()), QColor(toQRgb(background)));
+        painter.fillRect(strip(y, m.height()), QColor(toQRgb(background)));
     painter.setPen(color);
     if (m.hasRawFont()) {
         QGlyphRun run;
         run.setRawFont(m.rawFont());
         run.setGlyphIndexes(glyphs);
         run.setPositions(positions);
-        painter.drawGlyphRun(QPointF(x, baseline), run);
+        painter.drawGlyphRun(origin, run);
     } else {
         painter.setFont(m.font());
         for (qsizetype i = 0; i < text.size(); ++i)
-            painter.drawText(QPointF(x + positions[i].x(), baseline),
+            painter.drawText(origin + positions[i],
                              QString(QChar(FontMeasurer::shownAs(text[i].unicode()))));
     }
     const QFontMetrics& fm = m.metrics();
     const int thickness = std::max(1, fm.lineWidth());
     if (m.font().underline())
-        painter.fillRect(QRect(x, baseline + fm.underlinePos(), width, thickness), color);
+        painter.fillRect(strip(baseline + fm.underlinePos(), thickness), color);
     if (m.font().strikeOut())
-        painter.fillRect(QRect(x, baseline - fm.strikeOutPos() - thickness / 2, width, thickness),
-                         color);
+        painter.fillRect(strip(baseline - fm.strikeOutPos() - thickness / 2, thickness), color);
 }
 
 DrawSurface::DrawSurface(FontCache& fonts) : d(std::make_unique<Impl>(fonts)) {}

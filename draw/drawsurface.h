@@ -16,7 +16,8 @@
 namespace quelvara {
 
 // The one drawing surface every picture goes through: a current target with colours, pen
-// width, font and a current text position.
+// width, font and a current text position. That state belongs to the surface: attaching
+// another target keeps it.
 class DrawSurface {
 public:
     explicit DrawSurface(FontCache& fonts = FontCache::shared());

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QString>
+
 #include <memory>
 #include <unordered_map>
 
