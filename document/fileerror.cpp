@@ -72,7 +72,9 @@ FileError writeFailure(int osErrno) {
 }
 
 std::string fileErrorMessage(const FileError& error) {
-    return "Err:  " + std::to_string(error.number) + " " + error.text;
+    std::string message = "Err:  ";
+    message.append(std::to_string(error.number)).append(" ").append(error.text);
+    return message;
 }
 
 } // namespace quelvara
