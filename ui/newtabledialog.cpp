@@ -1,0 +1,201 @@
+#include "ui/newtabledialog.h"
+
+#include "document/timetable.h"
+#include "draw/drawsurface.h"
+#include "ui/celleditstate.h"
+#include "ui/colorchooser.h"
+#include "ui/controltable.h"
+#include "ui/countreader.h"
+#include "ui/dialogrunner.h"
+#include "ui/digitkeyfilter.h"
+#include "ui/imagecontrol.h"
+#include "ui/messagebox.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <array>
+
+namespace quelvara {
+
+namespace {
+
+constexpr QSize ClientSize(421, 352);
+constexpr int ThicknessItems = 10;
+
+using enum ControlKind;
+
+constexpr std::array<ControlSpec, 14> Controls{{
+    {NewTablePreview, Image, {8, 8, 150, 150}, "", 0},
+    {NewTablePreviewLabel, CenteredLabel, {8, 160, 152, 24}, "Vista Aproximada", 10},
+    {NewTableColumnsLabel, CenteredLabel, {184, 32, 88, 24}, "Columnas", 10},
+    {NewTableTimesLabel, Label, {272, 28, 24, 20}, "x", 14},
+    {NewTableRowsLabel, CenteredLabel, {286, 33, 74, 23}, "Filas", 10},
+    {NewTableColumnsBox, TextBox, {192, 56, 72, 24}, "", 0},
+    {NewTableRowsBox, TextBox, {286, 56, 72, 24}, "", 0},
+    {NewTableColorButton, Button, {304, 139, 56, 32}, "...", 18},
+    {NewTableColorLabel, Label, {192, 146, 112, 24}, "Color de lineas", 10},
+    {NewTableSwatch, Image, {368, 139, 40, 32}, "", 0},
+    {NewTableThicknessLabel, Label, {8, 192, 144, 24}, "Grosor de lineas", 10},
+    {NewTableThicknessList, ListBox, {8, 216, 172, 72}, "", 24},
+    {NewTableCancel, Button, {8, 312, 72, 24}, "Cancelar", 10},
+    {NewTableAccept, Button, {339, 312, 72, 24}, "Aceptar", 10},
+}};
+
+const char* const DimensionsRefused =
+    "Columnas o Filas no tienen una dimensión admitida por este programa.\r\n"
+    "Las dimensiones admitidas son : \r\n"
+    "minimo 1 filas y 1 columnas \r\n"
+    "maximo 21 filas y 53 columnas ";
+
+// Box corners of the preview's 3 x 3 grid.
+constexpr int GridOrigin = 10;
+constexpr int GridStep = 34;
+
+bool admitted(int columns, int rows) {
+    return columns >= 1 && columns <= MaxColumns && rows >= 1 && rows <= MaxRows;
+}
+
+QString thicknessItemText(int thickness) {
+    return QStringLiteral("%1 grosor").arg(thickness, 2, 10, QLatin1Char('0'));
+}
+
+void centreOnScreen(QWidget& window) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        return;
+    }
+    // The frame is not known before the window is shown: centre the client area.
+    QRect client(QPoint(), window.size());
+    client.moveCenter(screen->availableGeometry().center());
+    window.setGeometry(client);
+}
+
+} // namespace
+
+NewTableDialog::NewTableDialog(Timetable& document, const CellEditState& editState,
+                               ColorChooser& chooser, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      document(document), editState(editState), chooser(chooser), message(showMessage),
+      surface(std::make_unique<DrawSurface>()) {
+    setWindowTitle(QStringLiteral("Nuevo Horario"));
+    setFixedSize(ClientSize);
+    centreOnScreen(*this);
+    buildLayout();
+
+    clearPreview(White);
+    fillSwatch();
+    drawPreviewGrid(true);
+    // Selecting the current thickness is not a change: connect only afterwards.
+    thicknessList->setCurrentRow(document.lineThickness - 1);
+
+    connect(thicknessList, &QListWidget::itemSelectionChanged, this,
+            &NewTableDialog::thicknessSelected);
+    connect(findControl<QPushButton>(this, NewTableColorButton), &QPushButton::clicked, this,
+            &NewTableDialog::chooseLineColor);
+    connect(findControl<QPushButton>(this, NewTableCancel), &QPushButton::clicked, this,
+            &QDialog::reject);
+    connect(findControl<QPushButton>(this, NewTableAccept), &QPushButton::clicked, this,
+            &NewTableDialog::acceptCounts);
+}
+
+NewTableDialog::~NewTableDialog() = default;
+
+void NewTableDialog::buildLayout() {
+    buildControls(this, Controls);
+    preview = findControl<ImageControl>(this, NewTablePreview);
+    swatch = findControl<ImageControl>(this, NewTableSwatch);
+    columnsBox = findControl<QLineEdit>(this, NewTableColumnsBox);
+    rowsBox = findControl<QLineEdit>(this, NewTableRowsBox);
+    thicknessList = findControl<QListWidget>(this, NewTableThicknessList);
+    DigitKeyFilter::install(columnsBox);
+    DigitKeyFilter::install(rowsBox);
+    fillThicknessList();
+    // Enter in a count box means "Aceptar".
+    findControl<QPushButton>(this, NewTableAccept)->setDefault(true);
+}
+
+void NewTableDialog::fillThicknessList() {
+    for (int thickness = 1; thickness <= ThicknessItems; ++thickness) {
+        thicknessList->addItem(thicknessItemText(thickness));
+    }
+}
+
+void NewTableDialog::fillSwatch() {
+    surface->attachTarget(swatch->drawTarget());
+    surface->clearTarget(document.lineColor);
+    surface->detachTarget();
+}
+
+void NewTableDialog::clearPreview(ColorRef color) {
+    surface->attachTarget(preview->drawTarget());
+    surface->clearTarget(color);
+    surface->detachTarget();
+}
+
+void NewTableDialog::drawPreviewGrid(bool opening) {
+    if (!opening) {
+        clearPreview(editState.committedBackColor());
+    }
+    surface->attachTarget(preview->drawTarget());
+    surface->setPenWidth(document.lineThickness);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const int x = GridOrigin + GridStep * column;
+            const int y = GridOrigin + GridStep * row;
+            surface->drawBox(x, y, x + GridStep, y + GridStep, 0, document.lineColor, NoColor);
+        }
+    }
+    surface->setPenWidth(1);
+    surface->detachTarget();
+}
+
+void NewTableDialog::chooseLineColor() {
+    const ColorRef color = chooser.chooseColor(this);
+    if (color == -1) {
+        return;
+    }
+    document.lineColor = color;
+    fillSwatch();
+    drawPreviewGrid(false);
+}
+
+void NewTableDialog::thicknessSelected() {
+    const QList<QListWidgetItem*> selected = thicknessList->selectedItems();
+    if (selected.isEmpty()) {
+        return;
+    }
+    document.lineThickness = static_cast<std::int16_t>(selected.front()->text().left(2).toInt());
+    drawPreviewGrid(false);
+}
+
+void NewTableDialog::acceptCounts() {
+    const std::int16_t columns = readCount(columnsBox->text());
+    const std::int16_t rows = readCount(rowsBox->text());
+    if (!admitted(columns, rows)) {
+        message(this, QString::fromUtf8(DimensionsRefused));
+        return;
+    }
+    chosen = NewTableChoice{true, columns, rows};
+    accept();
+}
+
+NewTableChoice showNewTableDialog(Timetable& document, const CellEditState& editState,
+                                  ColorChooser& chooser) {
+    static bool open = false;
+    if (open) {
+        return {};
+    }
+    open = true;
+    const auto reopen = qScopeGuard([] { open = false; });
+    NewTableDialog dialog(document, editState, chooser);
+    if (runDialog(dialog) != QDialog::Accepted) {
+        return {};
+    }
+    return dialog.choice();
+}
+
+} // namespace quelvara
