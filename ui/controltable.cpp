@@ -32,6 +32,9 @@ QWidget* makeControl(QWidget* parent, ControlKind kind, const QString& text) {
     case ControlKind::ListBox: {
         auto* list = new QListWidget(parent);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
+        // Wide items are clipped, as a plain list box does.
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setTextElideMode(Qt::ElideNone);
         return list;
     }
     case ControlKind::Image:
