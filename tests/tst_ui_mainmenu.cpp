@@ -98,14 +98,13 @@ private slots:
         QCOMPARE(describe(level), items);
     }
 
-    void mouseItemsAreExclusiveOptions() {
+    void mouseItemsAreGroupedOptions() {
         MainWindow window(folder.path());
         const MainMenu& menu = window.mainMenu();
         for (const auto& group : {QList<int>{EditCellCommand, CopyCellCommand, PasteCellCommand},
                                   QList<int>{CaptureColorCommand, FavouriteColorsCommand}}) {
             const QActionGroup* options = menu.action(group.first())->actionGroup();
             QVERIFY(options);
-            QVERIFY(options->isExclusive());
             for (int id : group) {
                 QVERIFY(menu.action(id)->isCheckable());
                 QCOMPARE(menu.action(id)->actionGroup(), options);

@@ -32,15 +32,23 @@ void MainMenu::buildMainMenu(QMainWindow& window, std::function<void(int)> onCom
 
     QMenu* mouse = bar->addMenu(QString::fromUtf8("Raton"));
     QMenu* left = mouse->addMenu(QString::fromUtf8("Izquierda"));
-    auto* leftOptions = new QActionGroup(left);
+    auto* leftOptions = optionGroup(left);
     addItem(*left, "Editar Texto y Colores", EditCellCommand, leftOptions)->setChecked(true);
     addItem(*left, "Copiar celda", CopyCellCommand, leftOptions);
     addItem(*left, "Pegar celda", PasteCellCommand, leftOptions);
 
     QMenu* right = mouse->addMenu(QString::fromUtf8("Derecha"));
-    auto* rightOptions = new QActionGroup(right);
+    auto* rightOptions = optionGroup(right);
     addItem(*right, "Captar Color", CaptureColorCommand, rightOptions)->setChecked(true);
     addItem(*right, "Mis Colores Favoritos", FavouriteColorsCommand, rightOptions);
+}
+
+QActionGroup* MainMenu::optionGroup(QMenu* menu) {
+    // Kept exclusive by checkItem: an exclusive group would be drawn with radio bullets, and these
+    // items carry check marks.
+    auto* group = new QActionGroup(menu);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    return group;
 }
 
 QAction* MainMenu::addItem(QMenu& menu, const char* text, int id, QActionGroup* options) {
@@ -69,8 +77,12 @@ void MainMenu::setTableCommandsEnabled(bool enabled) {
 }
 
 void MainMenu::checkItem(int id) {
-    if (QAction* item = action(id); item != nullptr && item->isCheckable()) {
-        item->setChecked(true);
+    QAction* item = action(id);
+    if (item == nullptr || item->actionGroup() == nullptr) {
+        return;
+    }
+    for (QAction* option : item->actionGroup()->actions()) {
+        option->setChecked(option == item);
     }
 }
 

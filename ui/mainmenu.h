@@ -22,6 +22,7 @@ public:
     void checkItem(int id); // the group of options it belongs to drops its other mark
 
 private:
+    static QActionGroup* optionGroup(QMenu* menu);
     QAction* addItem(QMenu& menu, const char* text, int id, QActionGroup* options = nullptr);
 
     QHash<int, QAction*> actions;
