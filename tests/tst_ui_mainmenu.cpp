@@ -1,11 +1,14 @@
 #include "ui/commandids.h"
 #include "ui/mainwindow.h"
+#include "ui/menucheckstyle.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QStandardPaths>
+#include <QStyleOptionMenuItem>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -189,6 +192,32 @@ private slots:
         QCOMPARE(window.leftMouseMode(), PasteCell);
         QCOMPARE(marksAndStates(window).checked,
                  (QList<int>{PasteCellCommand, FavouriteColorsCommand}));
+    }
+
+    // Only the chosen item shows a mark; the others look like plain items.
+    void onlyTheChosenItemIsMarked() {
+        MainWindow window(folder.path());
+        auto* left = qobject_cast<QMenu*>(window.mainMenu().action(CopyCellCommand)->parent());
+        QVERIFY(left);
+        MenuCheckStyle style;
+        auto paint = [&](QStyleOptionMenuItem::CheckType type, bool checked) {
+            QStyleOptionMenuItem option;
+            option.initFrom(left);
+            option.rect = QRect(0, 0, 200, 22);
+            option.text = QStringLiteral("Copiar celda");
+            option.menuItemType = QStyleOptionMenuItem::Normal;
+            option.checkType = type;
+            option.checked = checked;
+            option.maxIconWidth = 16;
+            QImage image(option.rect.size(), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            style.drawControl(QStyle::CE_MenuItem, &option, &painter, left);
+            return image;
+        };
+        const QImage plain = paint(QStyleOptionMenuItem::NotCheckable, false);
+        QCOMPARE(paint(QStyleOptionMenuItem::NonExclusive, false), plain);
+        QVERIFY(paint(QStyleOptionMenuItem::NonExclusive, true) != plain);
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "ui/mainmenu.h"
 
 #include "ui/commandids.h"
+#include "ui/menucheckstyle.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -32,12 +33,17 @@ void MainMenu::buildMainMenu(QMainWindow& window, std::function<void(int)> onCom
 
     QMenu* mouse = bar->addMenu(QString::fromUtf8("Raton"));
     QMenu* left = mouse->addMenu(QString::fromUtf8("Izquierda"));
+    QMenu* right = mouse->addMenu(QString::fromUtf8("Derecha"));
+    auto* marks = new MenuCheckStyle();
+    marks->setParent(mouse);
+    left->setStyle(marks);
+    right->setStyle(marks);
+
     auto* leftOptions = optionGroup(left);
     addItem(*left, "Editar Texto y Colores", EditCellCommand, leftOptions)->setChecked(true);
     addItem(*left, "Copiar celda", CopyCellCommand, leftOptions);
     addItem(*left, "Pegar celda", PasteCellCommand, leftOptions);
 
-    QMenu* right = mouse->addMenu(QString::fromUtf8("Derecha"));
     auto* rightOptions = optionGroup(right);
     addItem(*right, "Captar Color", CaptureColorCommand, rightOptions)->setChecked(true);
     addItem(*right, "Mis Colores Favoritos", FavouriteColorsCommand, rightOptions);
