@@ -45,19 +45,19 @@ QWidget* makeControl(QWidget* parent, ControlKind kind, const QString& text) {
 
 } // namespace
 
-QWidget* buildControl(QWidget* parent, const ControlSpec& spec) {
-    QWidget* control = makeControl(parent, spec.kind, QString::fromUtf8(spec.text));
-    control->setObjectName(controlName(spec.id));
-    control->setGeometry(spec.geometry);
-    if (spec.points > 0) {
-        control->setFont(dialogFont(spec.points));
+QWidget* buildControl(QWidget* parent, const ControlEntry& entry) {
+    QWidget* control = makeControl(parent, entry.kind, QString::fromUtf8(entry.text));
+    control->setObjectName(controlName(entry.id));
+    control->setGeometry(entry.geometry);
+    if (entry.points > 0) {
+        control->setFont(dialogFont(entry.points));
     }
     return control;
 }
 
-void buildControls(QWidget* parent, std::span<const ControlSpec> table) {
-    for (const ControlSpec& spec : table) {
-        buildControl(parent, spec);
+void buildControls(QWidget* parent, std::span<const ControlEntry> table) {
+    for (const ControlEntry& entry : table) {
+        buildControl(parent, entry);
     }
 }
 

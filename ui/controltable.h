@@ -18,7 +18,7 @@ enum class ControlKind {
 
 // One row of a dialog's control table. `points` 0 keeps the dialog's default font; otherwise
 // the bold dialog face at that size.
-struct ControlSpec {
+struct ControlEntry {
     int id;
     ControlKind kind;
     QRect geometry;
@@ -27,8 +27,8 @@ struct ControlSpec {
 };
 
 // Builds a control as a child of `parent`: objectName is its id in decimal.
-QWidget* buildControl(QWidget* parent, const ControlSpec& spec);
-void buildControls(QWidget* parent, std::span<const ControlSpec> table);
+QWidget* buildControl(QWidget* parent, const ControlEntry& entry);
+void buildControls(QWidget* parent, std::span<const ControlEntry> table);
 
 inline QString controlName(int id) {
     return QString::number(id);

@@ -28,7 +28,7 @@ constexpr int ThicknessItems = 10;
 
 using enum ControlKind;
 
-constexpr std::array<ControlSpec, 14> Controls{{
+constexpr std::array<ControlEntry, 14> Controls{{
     {NewTablePreview, Image, {8, 8, 150, 150}, "", 0},
     {NewTablePreviewLabel, CenteredLabel, {8, 160, 152, 24}, "Vista Aproximada", 10},
     {NewTableColumnsLabel, CenteredLabel, {184, 32, 88, 24}, "Columnas", 10},
