@@ -1,6 +1,6 @@
 # Sourced by run.sh and test.sh: installs the Debian packages the build needs, only when missing.
 quelvara_packages=(
-  cmake g++ make pkg-config
+  cmake g++ make
   qt6-base-dev qt6-translations-l10n
   fonts-liberation fonts-wine fonts-dejavu-core
   libbenchmark-dev
