@@ -24,4 +24,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   echo "$program needs a graphical session: no display was found (without one, try: xvfb-run ./run.sh)." >&2
   exit 1
 fi
-exec "build/default/$program"
+exec "build/default/bin/$program"

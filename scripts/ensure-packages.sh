@@ -2,8 +2,9 @@
 quelvara_packages=(
   cmake g++ make
   qt6-base-dev qt6-translations-l10n
-  fonts-liberation fonts-wine fonts-dejavu-core
+  fonts-liberation fonts-dejavu-core fonts-dejavu-extra
   libbenchmark-dev
+  xvfb xauth xdotool
 )
 
 ensure_packages() {

@@ -3,7 +3,7 @@
 #include "ui/drawingarea.h"
 #include "ui/mainwindow.h"
 #include "ui/programfolder.h"
-#include "ui/startup.h"
+#include "startup/startup.h"
 
 #include <QDialog>
 #include <QMenuBar>
@@ -53,7 +53,7 @@ private:
 };
 
 QString editorBinary() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/../ui/Quelvara");
+    return QStringLiteral(QUELVARA_EDITOR_PATH);
 }
 
 // The editor's environment with no display and the user's folders pointed at `home`.
@@ -325,22 +325,26 @@ private slots:
         QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
         QVERIFY(editor.exitCode() != 0);
         const QString error = QString::fromLocal8Bit(editor.readAllStandardError());
-        QCOMPARE(error, noGraphicalSessionMessage() + QLatin1Char('\n'));
+        QCOMPARE(error, noGraphicalSessionMessage(QStringLiteral("Quelvara")) + QLatin1Char('\n'));
         QVERIFY(error.contains(QLatin1String("xvfb-run ./run.sh")));
     }
 
-    void programRunsOnTheOffscreenPlatform() {
+    // Qt's own options would pick a platform that does not exist and abort the start.
+    void programRunsOnTheOffscreenPlatformIgnoringItsCommandLine() {
         QTemporaryDir home;
         QProcess editor;
         QProcessEnvironment env = isolatedEnvironment(home.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         editor.setProcessEnvironment(env);
-        editor.start(editorBinary(), QStringList{});
+        editor.start(editorBinary(), {QStringLiteral("-platform"), QStringLiteral("nowhere"),
+                                      QStringLiteral("-reverse")});
         QVERIFY2(editor.waitForStarted(), qPrintable(editor.errorString()));
-        // Still running once start-up is over: nothing aborted on the way.
-        QVERIFY(!editor.waitForFinished(1500));
+        // The window creates the data folder once the toolkit is up.
+        const QString data = home.path() + QStringLiteral("/data/Quelvara");
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(data).isDir() || editor.state() != QProcess::Running,
+                                 20000);
+        QVERIFY(!editor.waitForFinished(300));
         QCOMPARE(editor.state(), QProcess::Running);
-        QVERIFY(QFileInfo(home.path() + QStringLiteral("/data/Quelvara")).isDir());
         editor.kill();
         editor.waitForFinished();
     }

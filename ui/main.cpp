@@ -1,20 +1,23 @@
 #include "draw/fontsetup.h"
+#include "startup/startup.h"
+#include "startup/toolkitarguments.h"
 #include "ui/mainwindow.h"
-#include "ui/startup.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <cstdio>
 
-int main(int argc, char** argv) {
+int main(int /*argc*/, char** argv) {
     using namespace quelvara;
+    const QString program = QString::fromLatin1(ApplicationName);
     if (!hasGraphicalSession()) {
-        std::fprintf(stderr, "%s\n", qPrintable(noGraphicalSessionMessage()));
+        std::fprintf(stderr, "%s\n", qPrintable(noGraphicalSessionMessage(program)));
         return 1;
     }
-    QCoreApplication::setApplicationName(QString::fromLatin1(ApplicationName));
-    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(program);
+    ToolkitArguments arguments(argv[0]);
+    QApplication app(arguments.argc, arguments.argv);
     const auto settingsFolder = redirectUserSettings();
     QTranslator translator;
     installToolkitTranslation(translator);

@@ -13,7 +13,7 @@ inline constexpr const char* ApplicationName = "Quelvara";
 // False where the toolkit would abort for want of a display (no X11 or Wayland session and no
 // platform chosen); always true where the platform has a display of its own.
 bool hasGraphicalSession();
-QString noGraphicalSessionMessage();
+QString noGraphicalSessionMessage(const QString& program);
 
 // Points QSettings' user scope at a private folder so that nothing the toolkit stores (the
 // colour dialog's custom colours) reaches the user's configuration. Keep the folder for the run.

@@ -1,4 +1,4 @@
-#include "ui/startup.h"
+#include "startup/startup.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -19,10 +19,10 @@ bool hasGraphicalSession() {
 #endif
 }
 
-QString noGraphicalSessionMessage() {
+QString noGraphicalSessionMessage(const QString& program) {
     return QStringLiteral("%1 needs a graphical session: no display was found (without one, try: "
                           "xvfb-run ./run.sh).")
-        .arg(QLatin1String(ApplicationName));
+        .arg(program);
 }
 
 std::unique_ptr<QTemporaryDir> redirectUserSettings() {
