@@ -104,7 +104,7 @@ void BM_QtWordWrapFloor(benchmark::State& state) {
     const Cell& first = table.cells().front();
     const QFont font =
         FontCache::shared()
-            .requestFont(QString::fromStdString(first.fontName), first.fontSize, styleMask(first))
+            .requestFont(QString::fromStdString(first.format.fontName), first.format.fontSize, styleMask(first))
             ->font;
     QImage image(TableBitmapWidth, TableBitmapHeight, QImage::Format_RGB32);
     for (auto _ : state) {

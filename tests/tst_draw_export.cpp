@@ -99,7 +99,7 @@ void ExportTest::geometry() {
 
     table.createTimetable(columns, rows, Black, thickness);
     table.cellAt(0, 0).text = "Hola";
-    table.cellAt(columns - 1, rows - 1).backColor = Red;
+    table.cellAt(columns - 1, rows - 1).format.backColor = Red;
     const QString file = path("geometry.bmp");
     QVERIFY(exportCroppedBitmap(renderer, table, file).ok());
 
@@ -133,7 +133,7 @@ void ExportTest::drawsOverTheCurrentBitmap() {
     table.createTimetable(53, 21, Black, 1);
     renderer.renderTable(table);
     renderer.tableBitmap().setPixel(956, 527, qRgb(255, 0, 0));
-    table.cellAt(0, 0).backColor = Red;
+    table.cellAt(0, 0).format.backColor = Red;
 
     const QString file = path("over.bmp");
     QVERIFY(exportCroppedBitmap(renderer, table, file).ok());

@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(window.programFolder(), folder.path());
         QCOMPARE(window.document().lineColor, Black);
         QCOMPARE(window.document().lineThickness, 1);
-        QCOMPARE(window.editState().committed, CellFormat{});
+        QCOMPARE(window.editState().committed, CellEditState{}.committed);
     }
 
     void hasTheFixedWindowFrame() {
@@ -161,8 +161,8 @@ private slots:
         window.onCommand(NewTableCommand);
         QCOMPARE(window.windowTitle(), caption);
         QCOMPARE(window.hasTable(), true);
-        QCOMPARE(window.document().columnCount, columns);
-        QCOMPARE(window.document().rowCount, rows);
+        QCOMPARE(window.document().columnCount(), columns);
+        QCOMPARE(window.document().rowCount(), rows);
     }
 
     // The dialog may change the line settings; the grid is drawn with what it left.

@@ -1,7 +1,7 @@
 #include "dialogwatch.h"
 #include "document/timetable.h"
 #include "draw/colorconv.h"
-#include "ui/celleditstate.h"
+#include "editor/celleditstate.h"
 #include "ui/colorchooser.h"
 #include "ui/imagecontrol.h"
 #include "ui/newtabledialog.h"
@@ -280,8 +280,8 @@ void NewTableDialogTest::counts() {
         QCOMPARE(open.box(NewTableRowsBox)->text(), rowsText);
     }
     // The dialog only answers; the table itself is made by its caller.
-    QCOMPARE(int(editor.document.columnCount), 4);
-    QCOMPARE(int(editor.document.rowCount), 3);
+    QCOMPARE(int(editor.document.columnCount()), 4);
+    QCOMPARE(int(editor.document.rowCount()), 3);
 }
 
 void NewTableDialogTest::enterMeansAccept() {

@@ -142,10 +142,10 @@ void MainWindow::newTable() {
 
 void MainWindow::showSizeCaption() {
     setWindowTitle(QStringLiteral("Ancho : %1 Alto : %2 filas : %3 columnas : %4")
-                       .arg(timetable.cellWidth)
-                       .arg(timetable.cellHeight)
-                       .arg(timetable.rowCount)
-                       .arg(timetable.columnCount));
+                       .arg(timetable.cellWidth())
+                       .arg(timetable.cellHeight())
+                       .arg(timetable.rowCount())
+                       .arg(timetable.columnCount()));
 }
 
 void MainWindow::showAuthor() {

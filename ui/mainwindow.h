@@ -4,7 +4,7 @@
 #include "document/timetable.h"
 #include "draw/drawsurface.h"
 #include "draw/tablerenderer.h"
-#include "ui/celleditstate.h"
+#include "editor/celleditstate.h"
 #include "ui/colorchooser.h"
 #include "ui/mainmenu.h"
 #include "ui/messagebox.h"

@@ -2,7 +2,7 @@
 
 #include "document/timetable.h"
 #include "draw/drawsurface.h"
-#include "ui/celleditstate.h"
+#include "editor/celleditstate.h"
 #include "ui/colorchooser.h"
 #include "ui/controltable.h"
 #include "ui/countreader.h"
