@@ -82,15 +82,15 @@ private slots:
     void startsAsAnEmptyEditor() {
         MainWindow window(folder.path());
         QCOMPARE(window.windowTitle(), QStringLiteral("Horario"));
-        QCOMPARE(window.hasTable(), false);
-        QCOMPARE(window.leftMouseMode(), EditCell);
-        QCOMPARE(window.rightMouseMode(), CaptureColor);
-        QCOMPARE(window.favouritesOpen(), false);
-        QVERIFY(window.workName().isEmpty());
-        QCOMPARE(window.programFolder(), folder.path());
-        QCOMPARE(window.document().lineColor, Black);
-        QCOMPARE(window.document().lineThickness, 1);
-        QCOMPARE(window.editState().committed, CellEditState{}.committed);
+        QCOMPARE(window.core().hasTable(), false);
+        QCOMPARE(window.core().leftMouseMode, EditCell);
+        QCOMPARE(window.core().rightMouseMode, CaptureColor);
+        QCOMPARE(window.core().favouritesOpen, false);
+        QVERIFY(window.core().workName().empty());
+        QCOMPARE(window.core().programFolder(), folder.path());
+        QCOMPARE(window.core().timetable().lineColor, Black);
+        QCOMPARE(window.core().timetable().lineThickness, 1);
+        QCOMPARE(window.core().cellEditState().committed, CellEditState{}.committed);
     }
 
     void hasTheFixedWindowFrame() {
@@ -160,9 +160,9 @@ private slots:
         };
         window.onCommand(NewTableCommand);
         QCOMPARE(window.windowTitle(), caption);
-        QCOMPARE(window.hasTable(), true);
-        QCOMPARE(window.document().columnCount(), columns);
-        QCOMPARE(window.document().rowCount(), rows);
+        QCOMPARE(window.core().hasTable(), true);
+        QCOMPARE(window.core().timetable().columnCount(), columns);
+        QCOMPARE(window.core().timetable().rowCount(), rows);
     }
 
     // The dialog may change the line settings; the grid is drawn with what it left.
@@ -175,8 +175,8 @@ private slots:
             return NewTableChoice{true, 7, 5};
         };
         window.onCommand(NewTableCommand);
-        QCOMPARE(seen, &window.document());
-        QCOMPARE(window.document().cellAt(0, 0).tableLineColor, rgb(255, 0, 0));
+        QCOMPARE(seen, &window.core().timetable());
+        QCOMPARE(window.core().timetable().cellAt(0, 0).tableLineColor, rgb(255, 0, 0));
 
         const QImage& image = window.drawingArea().image();
         const int y = 50;
