@@ -39,8 +39,8 @@ private slots:
         QTest::addColumn<QString>("face");
         QTest::addColumn<int>("mask");
         QTest::addColumn<QString>("family");
-        QTest::newRow("MS Sans Serif bold") << "MS Sans Serif" << 1 << "Tahoma";
-        QTest::newRow("Tahoma") << "Tahoma" << 0 << "Tahoma";
+        QTest::newRow("MS Sans Serif bold") << "MS Sans Serif" << 1 << "DejaVu Sans Condensed";
+        QTest::newRow("Tahoma") << "Tahoma" << 0 << "DejaVu Sans Condensed";
         QTest::newRow("Times New Roman") << "Times New Roman" << 0 << "Liberation Serif";
         QTest::newRow("Arial italic") << "Arial" << 2 << "Liberation Sans";
         QTest::newRow("Courier New") << "Courier New" << 0 << "Liberation Mono";
@@ -58,6 +58,13 @@ private slots:
         QCOMPARE(info.italic(), bool(mask & 2));
         // Text is measured and drawn from the very font the toolkit resolves.
         QCOMPARE(font->measurer->rawFont().familyName().toLower(), family.toLower());
+    }
+
+    // The font lists offer these names, so a fresh cell's face is found there.
+    void substitutedFacesAreListed() {
+        const QStringList expected{"Times New Roman", "Arial", "Courier New", "MS Sans Serif",
+                                   "Tahoma"};
+        QCOMPARE(substitutedWindowsFaces(), expected);
     }
 
     void styleMask_data() {
