@@ -1,0 +1,43 @@
+#pragma once
+
+#include "document/favouritepalette.h"
+#include "document/fileerror.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quelvara {
+
+// "Mis Colores.log": one 24-byte record per square, row by row, no header. Paths are in the
+// platform's file name encoding (UTF-8 on Linux).
+
+inline constexpr const char* FavouritesFileName = "Mis Colores.log";
+
+// `folder` ends with the separator.
+std::string favouritesFilePath(const std::string& folder);
+
+// True when anything of that name exists, a folder included.
+bool favouritesFileExists(const std::string& path);
+
+// Every square at its standard place, white.
+FavouritePalette defaultFavourites();
+
+// Each whole record goes to the square it names itself (later records win); records naming no
+// square and a trailing part record are skipped. Squares without a record stay all zero.
+FavouritePalette readFavourites(std::span<const std::uint8_t> bytes);
+
+// The file read as above; a file that cannot be read gives the all-zero palette. Silent.
+FavouritePalette loadFavourites(const std::string& path);
+
+// The file's bytes: the squares as they are, rows 0 to 9, columns 0 to 12 within a row.
+std::vector<std::uint8_t> favouritesBytes(const FavouritePalette& palette);
+
+// Replaces the file whole, so a failure leaves the old file as it was; returns the first error.
+FileError storeFavourites(const FavouritePalette& palette, const std::string& path);
+
+// Deletes the file (not a folder of that name); silent when there is nothing to delete.
+void removeFavouritesFile(const std::string& path);
+
+} // namespace quelvara

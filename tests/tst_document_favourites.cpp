@@ -1,0 +1,239 @@
+#include "document/favouritesfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <climits>
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace quelvara;
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray recordBytes(const FavouriteSquare& square) {
+    const FavouriteSquare::Record record = square.encode();
+    return QByteArray(reinterpret_cast<const char*>(record.data()), int(record.size()));
+}
+
+FavouriteSquare squareAt(int column, int row, ColorRef color, int left = 7) {
+    return FavouriteSquare{left, -3, INT_MAX, INT_MIN, std::int16_t(column), std::int16_t(row),
+                           color};
+}
+
+// Fails every write past `limit` bytes, as a full medium would part-way through.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved{};
+};
+
+} // namespace
+
+class FavouritesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void defaultFileLayout();
+    void roundTripKeepsEveryField();
+    void trailingBytesIgnored();
+    void emptyFileGivesZeroSquares();
+    void recordPlacedByItsOwnSquare();
+    void laterRecordWins();
+    void zeroRecordsOfPartialLoadLandOnFirstSquare();
+    void recordsOutsidePaletteSkipped_data();
+    void recordsOutsidePaletteSkipped();
+    void unreadableFileGivesZeroSquares();
+    void readOnlyFileReplaced();
+    void failedStoreKeepsOldFile();
+    void storeWhereFolderCannotExist();
+    void existsAndRemove();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+    std::string path;
+    QString qpath;
+};
+
+void FavouritesTest::init() {
+    dir = std::make_unique<QTemporaryDir>();
+    path = favouritesFilePath(QFile::encodeName(dir->path() + "/").toStdString());
+    qpath = QFile::decodeName(path.c_str());
+    QCOMPARE(qpath, dir->filePath("Mis Colores.log"));
+}
+
+void FavouritesTest::defaultFileLayout() {
+    QVERIFY(storeFavourites(defaultFavourites(), path).ok());
+    const QByteArray bytes = contents(qpath);
+    QCOMPARE(bytes.size(), 130 * 24);
+    QCOMPARE(bytes.left(24).toHex(' '),
+             QByteArray("01 00 00 00 1a 00 00 00 01 00 00 00 1a 00 00 00 00 00 00 00 ff ff ff 00"));
+    const FavouriteSquare last{301, 326, 226, 251, 12, 9, White};
+    QCOMPARE(bytes.right(24), recordBytes(last));
+    // Row by row: record 14 is column 0 of row 1.
+    QCOMPARE(bytes.mid(13 * 24, 24), recordBytes({1, 26, 26, 51, 0, 1, White}));
+}
+
+void FavouritesTest::roundTripKeepsEveryField() {
+    FavouritePalette palette = defaultFavourites();
+    palette.square(0, 0) = squareAt(0, 0, 0x00123456, INT_MAX);
+    palette.square(12, 9).color = -1;
+    palette.square(5, 4).left = -77;
+    QVERIFY(storeFavourites(palette, path).ok());
+    QVERIFY(loadFavourites(path) == palette);
+}
+
+void FavouritesTest::trailingBytesIgnored() {
+    QVERIFY(storeFavourites(defaultFavourites(), path).ok());
+    QFile file(qpath);
+    QVERIFY(file.open(QIODevice::Append));
+    // A partial record naming square (0, 0) in black would replace it if it were read.
+    file.write(QByteArray(5, '\0'));
+    file.close();
+    QVERIFY(loadFavourites(path) == defaultFavourites());
+}
+
+void FavouritesTest::emptyFileGivesZeroSquares() {
+    writeBytes(qpath, {});
+    QVERIFY(favouritesFileExists(path));
+    QVERIFY(loadFavourites(path) == FavouritePalette());
+    QCOMPARE(loadFavourites(path).square(4, 4), FavouriteSquare());
+}
+
+void FavouritesTest::recordPlacedByItsOwnSquare() {
+    const FavouriteSquare stored = squareAt(3, 2, 0x000000FF);
+    writeBytes(qpath, recordBytes(stored));
+    FavouritePalette expected;
+    expected.square(3, 2) = stored;
+    QVERIFY(loadFavourites(path) == expected);
+}
+
+void FavouritesTest::laterRecordWins() {
+    writeBytes(qpath, recordBytes(squareAt(6, 7, 0x000000FF)) +
+                          recordBytes(squareAt(1, 1, 0x0000FF00)) +
+                          recordBytes(squareAt(6, 7, 0x00FF0000, 99)));
+    const FavouritePalette palette = loadFavourites(path);
+    QCOMPARE(palette.square(6, 7), squareAt(6, 7, 0x00FF0000, 99));
+    QCOMPARE(palette.square(1, 1).color, 0x0000FF00);
+}
+
+// Squares a file lacked keep zero fields, which name (0, 0): stored and read back, the last of
+// them replaces square (0, 0), colour and edges alike.
+void FavouritesTest::zeroRecordsOfPartialLoadLandOnFirstSquare() {
+    writeBytes(qpath,
+               recordBytes(squareAt(0, 0, 0x000000FF)) + recordBytes(squareAt(12, 9, 0x0000FF00)));
+    const FavouritePalette partial = loadFavourites(path);
+    QCOMPARE(partial.square(0, 0).color, 0x000000FF);
+    QVERIFY(storeFavourites(partial, path).ok());
+    QCOMPARE(contents(qpath).size(), 130 * 24);
+    const FavouritePalette reread = loadFavourites(path);
+    QCOMPARE(reread.square(0, 0), FavouriteSquare());
+    QCOMPARE(reread.square(12, 9), squareAt(12, 9, 0x0000FF00));
+}
+
+void FavouritesTest::recordsOutsidePaletteSkipped_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("row");
+    QTest::newRow("column 13") << 13 << 0;
+    QTest::newRow("row 10") << 0 << 10;
+    QTest::newRow("negative column") << -1 << 3;
+    QTest::newRow("negative row") << 3 << -1;
+    QTest::newRow("most negative") << int(INT16_MIN) << int(INT16_MIN);
+}
+
+void FavouritesTest::recordsOutsidePaletteSkipped() {
+    QFETCH(int, column);
+    QFETCH(int, row);
+    writeBytes(qpath, recordBytes(squareAt(12, 9, 0x000000FF)) +
+                          recordBytes(squareAt(column, row, 0x0000FF00)));
+    FavouritePalette expected;
+    expected.square(12, 9) = squareAt(12, 9, 0x000000FF);
+    QVERIFY(loadFavourites(path) == expected);
+}
+
+void FavouritesTest::unreadableFileGivesZeroSquares() {
+    QVERIFY(QDir().mkdir(qpath));
+    QVERIFY(favouritesFileExists(path));
+    QVERIFY(loadFavourites(path) == FavouritePalette());
+}
+
+void FavouritesTest::readOnlyFileReplaced() {
+    writeBytes(qpath, "old");
+    QVERIFY(QFile::setPermissions(qpath, QFile::ReadOwner | QFile::ReadGroup));
+    QVERIFY(storeFavourites(defaultFavourites(), path).ok());
+    QVERIFY(loadFavourites(path) == defaultFavourites());
+    QCOMPARE(contents(qpath).size(), 130 * 24);
+}
+
+void FavouritesTest::failedStoreKeepsOldFile() {
+    FavouritePalette old = defaultFavourites();
+    old.square(2, 2).color = 0x00ABCDEF;
+    QVERIFY(storeFavourites(old, path).ok());
+    const QByteArray before = contents(qpath);
+    FileError error;
+    {
+        const FileSizeLimit limit(1000);
+        error = storeFavourites(defaultFavourites(), path);
+    }
+    QCOMPARE(error.number, ErrPathAccess); // EFBIG
+    QCOMPARE(contents(qpath), before);
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"Mis Colores.log"});
+}
+
+// A regular file where the folder should be: no permissions involved, so it fails as root too.
+void FavouritesTest::storeWhereFolderCannotExist() {
+    writeBytes(dir->filePath("carpeta"), "x");
+    const std::string inside =
+        favouritesFilePath(QFile::encodeName(dir->filePath("carpeta/")).toStdString());
+    const FileError error = storeFavourites(defaultFavourites(), inside);
+    QCOMPARE(QString::fromStdString(fileErrorMessage(error)),
+             QStringLiteral("Err:  52 Bad file name or number"));
+    QVERIFY(!favouritesFileExists(inside));
+    QVERIFY(loadFavourites(inside) == FavouritePalette());
+}
+
+void FavouritesTest::existsAndRemove() {
+    QVERIFY(!favouritesFileExists(path));
+    removeFavouritesFile(path); // nothing there: silent
+    QVERIFY(!favouritesFileExists(path + "?"));
+
+    writeBytes(qpath, "x");
+    QVERIFY(QFile::setPermissions(qpath, QFile::ReadOwner));
+    QVERIFY(favouritesFileExists(path));
+    removeFavouritesFile(path);
+    QVERIFY(!QFile::exists(qpath));
+
+    // A folder of that name counts as existing and is left alone.
+    QVERIFY(QDir().mkdir(qpath));
+    QVERIFY(favouritesFileExists(path));
+    removeFavouritesFile(path);
+    QVERIFY(QFileInfo(qpath).isDir());
+}
+
+QTEST_APPLESS_MAIN(FavouritesTest)
+#include "tst_document_favourites.moc"
