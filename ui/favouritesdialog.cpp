@@ -1,0 +1,236 @@
+#include "ui/favouritesdialog.h"
+
+#include "document/favouritesfile.h"
+#include "draw/drawsurface.h"
+#include "editor/colorcommands.h"
+#include "ui/colorchooser.h"
+#include "ui/controltable.h"
+#include "ui/imagecontrol.h"
+#include "ui/messagebox.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <array>
+#include <cmath>
+
+namespace quelvara {
+
+namespace {
+
+constexpr QSize ClientSize(350, 357);
+
+using enum ControlKind;
+
+constexpr std::array<ControlEntry, 5> Controls{{
+    {FavouritesPaletteArea, Image, {8, 8, 336, 260}, "", 0},
+    {FavouritesSelectedArea, Image, {8, 270, 336, 50}, "", 0},
+    {FavouritesStoreButton, Button, {8, 328, 72, 24}, "Archivar", 10},
+    {FavouritesResetButton, Button, {136, 328, 72, 24}, "Reseteo", 10},
+    {FavouritesExitButton, Button, {272, 328, 72, 24}, "Salir", 10},
+}};
+
+const char* const StoredMessage = "Mis Colores Favoritos han sido Archivados";
+const char* const StoreQuestion = "Desea guardar los cambios antes de Salir ?";
+const char* const ResetQuestion =
+    "Realmente desea RESETEAR ?\r\nSe perderan todos tus colores favoritos";
+
+void centreOnScreen(QWidget& window) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        return;
+    }
+    // The frame is not known before the window is shown: centre the client area.
+    QRect client(QPoint(), window.size());
+    client.moveCenter(screen->availableGeometry().center());
+    window.setGeometry(client);
+}
+
+// The image pixel under the pointer; the control's border lies outside the image.
+QPoint imagePosition(const QMouseEvent& event) {
+    const QPointF at = event.position();
+    return {static_cast<int>(std::floor(at.x())) - 1, static_cast<int>(std::floor(at.y())) - 1};
+}
+
+} // namespace
+
+FavouritesDialog::FavouritesDialog(const QString& programFolder, ColorRef& capturedColor,
+                                   ColorChooser& chooser, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      path(favouritesPath(programFolder)), captured(capturedColor), chooser(chooser),
+      message(showMessage), question(askYesNo), surface(std::make_unique<DrawSurface>()) {
+    setWindowTitle(QStringLiteral("Tus Colores Favoritos Cargalos y Guardalos"));
+    setFixedSize(ClientSize);
+    centreOnScreen(*this);
+    buildLayout();
+
+    squares = favouritesFileExists(path) ? loadFavourites(path) : defaultFavourites();
+    newPicture();
+    drawPalette();
+    surface->attachTarget(selectedArea->drawTarget());
+    drawSelectedCaption(*surface, White);
+    surface->detachTarget();
+}
+
+FavouritesDialog::~FavouritesDialog() = default;
+
+void FavouritesDialog::buildLayout() {
+    buildControls(this, Controls);
+    paletteArea = findControl<ImageControl>(this, FavouritesPaletteArea);
+    selectedArea = findControl<ImageControl>(this, FavouritesSelectedArea);
+    storeButton = findControl<QPushButton>(this, FavouritesStoreButton);
+    storeButton->setEnabled(false);
+    // Pointer movement counts with no button held, too.
+    paletteArea->setMouseTracking(true);
+    paletteArea->installEventFilter(this);
+
+    connect(storeButton, &QPushButton::clicked, this, &FavouritesDialog::archive);
+    connect(findControl<QPushButton>(this, FavouritesResetButton), &QPushButton::clicked, this,
+            &FavouritesDialog::reset);
+    connect(findControl<QPushButton>(this, FavouritesExitButton), &QPushButton::clicked, this,
+            &FavouritesDialog::reject);
+}
+
+void FavouritesDialog::newPicture() {
+    picture = DrawSurface::newBitmap(PalettePictureWidth, PalettePictureHeight);
+}
+
+// Into the picture, then onto the area (only the part that fits shows).
+void FavouritesDialog::drawPalette() {
+    surface->attachTarget(picture);
+    drawFavouritePalette(*surface, squares);
+    surface->attachTarget(paletteArea->drawTarget());
+    surface->copyBitmap(picture);
+    surface->detachTarget();
+}
+
+void FavouritesDialog::showSelected() {
+    surface->attachTarget(selectedArea->drawTarget());
+    surface->clearTarget(captured);
+    drawSelectedCaption(*surface, captured);
+    surface->detachTarget();
+}
+
+bool FavouritesDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == paletteArea) {
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseMove) {
+            pointerMoved(imagePosition(*mouse));
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            if (mouse->button() == Qt::LeftButton) {
+                leftPressed(imagePosition(*mouse));
+            } else if (mouse->button() == Qt::RightButton) {
+                rightPressed(imagePosition(*mouse));
+            }
+        }
+    }
+    // The control's own handling still runs.
+    return QDialog::eventFilter(watched, event);
+}
+
+void FavouritesDialog::pointerMoved(QPoint position) {
+    const std::optional<QPoint> under = favouriteSquareAt(position);
+    if (!under) {
+        return;
+    }
+    drawPalette();
+    // The mark goes on the area only: the next redraw takes it away.
+    surface->attachTarget(paletteArea->drawTarget());
+    drawFavouriteSquare(*surface, squares.square(under->x(), under->y()), White);
+    surface->detachTarget();
+}
+
+void FavouritesDialog::leftPressed(QPoint position) {
+    if (chooserBusy) {
+        return;
+    }
+    chooserBusy = true;
+    const auto done = qScopeGuard([this] { chooserBusy = false; });
+    const std::optional<QPoint> under = favouriteSquareAt(position);
+    if (!under) {
+        return;
+    }
+    const ColorRef color = chooser.chooseColor(this);
+    if (color == -1) {
+        return;
+    }
+    // Shown with the next pointer movement over the palette.
+    squares.square(under->x(), under->y()).color = color;
+    setChanged(true);
+}
+
+void FavouritesDialog::rightPressed(QPoint position) {
+    surface->attachTarget(paletteArea->drawTarget());
+    const QSize size = surface->targetSize();
+    const bool inside = position.x() >= 0 && position.y() >= 0 && position.x() < size.width() &&
+                        position.y() < size.height();
+    // A press on the border is not on the palette.
+    if (inside) {
+        captured = surface->readPixel(position.x(), position.y());
+    }
+    surface->detachTarget();
+    if (inside) {
+        showSelected();
+    }
+}
+
+// One message for a failed store; the palette stays changed so nothing is lost.
+bool FavouritesDialog::storePalette() {
+    const FileError error = storeFavourites(squares, path);
+    if (!error.ok()) {
+        message(this, QString::fromStdString(fileErrorMessage(error)));
+        return false;
+    }
+    setChanged(false);
+    return true;
+}
+
+void FavouritesDialog::archive() {
+    if (asking) {
+        return;
+    }
+    asking = true;
+    const auto done = qScopeGuard([this] { asking = false; });
+    if (storePalette()) {
+        message(this, QString::fromUtf8(StoredMessage));
+    }
+}
+
+void FavouritesDialog::reject() {
+    if (asking) {
+        return;
+    }
+    asking = true;
+    const auto done = qScopeGuard([this] { asking = false; });
+    // A store that fails keeps the dialog open, so the colours are not lost.
+    if (changed && question(this, QString::fromUtf8(StoreQuestion)) && !storePalette()) {
+        return;
+    }
+    QDialog::reject();
+}
+
+void FavouritesDialog::reset() {
+    if (asking) {
+        return;
+    }
+    asking = true;
+    const auto done = qScopeGuard([this] { asking = false; });
+    if (!question(this, QString::fromUtf8(ResetQuestion))) {
+        return;
+    }
+    removeFavouritesFile(path);
+    squares = defaultFavourites();
+    newPicture();
+    drawPalette();
+    captured = White;
+    showSelected();
+}
+
+void FavouritesDialog::setChanged(bool value) {
+    changed = value;
+    storeButton->setEnabled(value);
+}
+
+} // namespace quelvara
