@@ -15,9 +15,9 @@
 
 namespace quelvara {
 
-// The one drawing surface every picture goes through: a current target with colours, pen
-// width, font and a current text position. That state belongs to the surface: attaching
-// another target keeps it.
+// The one drawing surface every picture goes through: a current target, and for each target its
+// own colours, pen width, font, text position and justification, found again when it is
+// attached again.
 class DrawSurface {
 public:
     explicit DrawSurface(FontCache& fonts = FontCache::shared());
@@ -28,6 +28,9 @@ public:
     void attachTarget(DrawTarget target);
     void attachTarget(QImage& bitmap); // an off-screen bitmap
     void detachTarget();
+    // Drops what the surface remembers of a bitmap about to be freed, so one made in its place
+    // starts with fresh state.
+    void forgetTarget(const QImage& bitmap);
     bool hasTarget() const;
 
     void clearTarget(ColorRef color);                   // -1: the background colour
