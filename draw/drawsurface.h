@@ -10,7 +10,6 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
-
 #include <memory>
 
 namespace quelvara {
@@ -33,7 +32,7 @@ public:
     void forgetTarget(const QImage& bitmap);
     bool hasTarget() const;
 
-    void clearTarget(ColorRef color);                   // -1: the background colour
+    void clearTarget(ColorRef color); // -1: the background colour
     void setColors(ColorRef foreground, ColorRef background);
     void setPenWidth(int pixels);
     void drawBox(int x1, int y1, int x2, int y2, int rounding, ColorRef line, ColorRef fill);
