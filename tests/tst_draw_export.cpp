@@ -43,6 +43,7 @@ private slots:
     void implausibleSizeRefused_data();
     void implausibleSizeRefused();
     void failures();
+    void readOnlyBitmapIsLeftAlone();
 
 private:
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -210,6 +211,23 @@ void ExportTest::failures() {
     const FileError error = exportCroppedBitmap(renderer, table, path("missing/folder.bmp"));
     QVERIFY(!error.ok());
     QVERIFY(!QFileInfo::exists(path("missing/folder.bmp")));
+}
+
+// Holds for the superuser too, who could write it anyway.
+void ExportTest::readOnlyBitmapIsLeftAlone() {
+    const QString file = path("kept.bmp");
+    QFile old(file);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old picture");
+    old.close();
+    QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    table.createTimetable(2, 2, Black, 1);
+    const FileError error = exportCroppedBitmap(renderer, table, file);
+    QCOMPARE(error.number, ErrPermissionDenied);
+    QCOMPARE(fileBytes(file), QByteArray("old picture"));
+    QCOMPARE(QFileInfo(file).permissions() & QFile::WriteOwner, QFileDevice::Permissions());
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 QTEST_MAIN(ExportTest)

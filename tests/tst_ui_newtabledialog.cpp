@@ -36,6 +36,7 @@ struct Editor {
     Timetable document;
     CellEditState editState;
     ColorChooser chooser;
+    QPointer<NewTableDialog> open;
 
     Editor() { document.createTimetable(4, 3, Black, 1); }
 };
@@ -461,14 +462,14 @@ void NewTableDialogTest::runsBesideTheProgramOnceAtATime() {
                 }
             }
         });
-        second = showNewTableDialog(editor.document, editor.editState, editor.chooser);
+        second = showNewTableDialog(editor.document, editor.editState, editor.chooser, editor.open);
         QTest::mouseClick(mainWindow.windowHandle(), Qt::LeftButton, {}, QPoint(60, 20));
         QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("11006")), "20");
         QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("11007")), "8");
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("11024")), Qt::LeftButton);
     });
     const NewTableChoice first =
-        showNewTableDialog(editor.document, editor.editState, editor.chooser);
+        showNewTableDialog(editor.document, editor.editState, editor.chooser, editor.open);
 
     QVERIFY(first.accepted);
     QCOMPARE(int(first.columns), 20);
@@ -483,7 +484,7 @@ void NewTableDialogTest::runsBesideTheProgramOnceAtATime() {
         reopened = true;
         dialog.reject();
     });
-    QVERIFY(!showNewTableDialog(editor.document, editor.editState, editor.chooser).accepted);
+    QVERIFY(!showNewTableDialog(editor.document, editor.editState, editor.chooser, editor.open).accepted);
     QVERIFY(reopened);
 }
 
