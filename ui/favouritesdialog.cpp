@@ -94,6 +94,7 @@ void FavouritesDialog::buildLayout() {
 }
 
 void FavouritesDialog::newPicture() {
+    surface->forgetTarget(picture);
     picture = DrawSurface::newBitmap(PalettePictureWidth, PalettePictureHeight);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/authorinfo.h"
 #include "ui/commandids.h"
+#include "ui/dialogrunner.h"
 #include "ui/drawingarea.h"
 #include "ui/programfolder.h"
 
@@ -9,6 +10,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStringList>
 #include <QWindow>
@@ -67,6 +70,11 @@ void MainWindow::addDrawingArea() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == area && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::RightButton && editor.hasTable())
+            rightButtonPressed(DrawingArea::innerPosition(press->position()));
+    }
     // The drawing area's own handling always runs after ours.
     return QMainWindow::eventFilter(watched, event);
 }
@@ -138,6 +146,22 @@ void MainWindow::showAuthor() {
 void MainWindow::chooseLeftMode(LeftMouseMode mode, int id) {
     menu.checkItem(id);
     editor.leftMouseMode = mode;
+}
+
+void MainWindow::rightButtonPressed(QPoint /*position*/) {
+    if (editor.rightMouseMode == FavouriteColors)
+        showFavourites();
+}
+
+// One favourites dialog at a time; the main window keeps working while it is open.
+void MainWindow::showFavourites() {
+    if (editor.favouritesOpen)
+        return;
+    editor.favouritesOpen = true;
+    const auto closed = qScopeGuard([this] { editor.favouritesOpen = false; });
+    FavouritesDialog dialog(editor.programFolder(), editor.capturedColor, chooser);
+    openFavourites = &dialog;
+    runDialog(dialog);
 }
 
 void MainWindow::chooseRightMode(RightMouseMode mode, int id) {

@@ -2,6 +2,7 @@
 
 #include "editor/editorcore.h"
 #include "ui/colorchooser.h"
+#include "ui/favouritesdialog.h"
 #include "ui/mainmenu.h"
 #include "ui/messagebox.h"
 #include "ui/newtabledialog.h"
@@ -37,6 +38,8 @@ public:
     DrawingArea& drawingArea() const { return *area; }
     ColorChooser& colorChooser() { return chooser; }
     const MainMenu& mainMenu() const { return menu; }
+    // The favourites dialog while one is open.
+    FavouritesDialog* favouritesDialog() const { return openFavourites; }
 
     // The dialogs and boxes the commands open; replaceable so the commands can be driven
     // without a user.
@@ -58,10 +61,13 @@ private:
     void showAuthor();
     void chooseLeftMode(LeftMouseMode mode, int id);
     void chooseRightMode(RightMouseMode mode, int id);
+    void rightButtonPressed(QPoint position);
+    void showFavourites();
 
     EditorCore editor;
     ColorChooser chooser;
     QPointer<NewTableDialog> openNewTable;
+    QPointer<FavouritesDialog> openFavourites;
     DrawingArea* area = nullptr;
     MainMenu menu;
 };
