@@ -116,10 +116,10 @@ void FavouritesDialog::showSelected() {
 
 bool FavouritesDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == paletteArea) {
-        const auto* mouse = static_cast<const QMouseEvent*>(event);
         if (event->type() == QEvent::MouseMove) {
-            pointerMoved(imagePosition(*mouse));
+            pointerMoved(imagePosition(*static_cast<const QMouseEvent*>(event)));
         } else if (event->type() == QEvent::MouseButtonPress) {
+            const auto* mouse = static_cast<const QMouseEvent*>(event);
             if (mouse->button() == Qt::LeftButton) {
                 leftPressed(imagePosition(*mouse));
             } else if (mouse->button() == Qt::RightButton) {
