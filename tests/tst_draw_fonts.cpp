@@ -2,6 +2,7 @@
 #include "draw/fontmeasurer.h"
 #include "draw/fontsetup.h"
 #include "draw/textmeasurer.h"
+#include "support.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -10,21 +11,7 @@
 
 using namespace quelvara;
 
-namespace {
-
-// Every character is `advance` pixels wide.
-class FixedMeasurer : public TextMeasurer {
-public:
-    explicit FixedMeasurer(int advance) : advance(advance) {}
-    int textWidth(QStringView text) const override {
-        return static_cast<int>(text.size()) * advance;
-    }
-
-private:
-    int advance;
-};
-
-} // namespace
+namespace {} // namespace
 
 class FontsTest : public QObject {
     Q_OBJECT
@@ -191,7 +178,7 @@ private slots:
         QFETCH(int, fitting);
         QFETCH(QString, first);
         QFETCH(QString, second);
-        const FixedMeasurer measurer(3);
+        const testsupport::FixedMeasurer measurer(3);
         for (int slack : {0, 2}) {
             const TextSplit split = quelvara::splitToWidth(text, fitting * 3 + slack, measurer);
             QCOMPARE(split.first, first);
