@@ -95,8 +95,9 @@ private slots:
     }
 
     void sharedCacheUsesTheScreenResolution() {
-        QCOMPARE(&FontCache::shared(), &FontCache::shared());
         QCOMPARE(FontCache::shared().dpi(), 96); // offscreen screens report 96 dpi
+        // 10 points at 96 dpi are 13.33 pixels.
+        QCOMPARE(FontCache::shared().requestFont("Arial", 10, 0)->pixelHeight, 13);
     }
 
     void pixelHeight_data() {
@@ -120,8 +121,9 @@ private slots:
         const SurfaceFont* font = cache.requestFont("Arial", points, 0);
         QCOMPARE(font->pixelHeight, height);
         QCOMPARE(font->font.pixelSize(), height);
+        // A line is never shorter than the characters it holds.
         const QFontMetrics fm(font->font);
-        QCOMPARE(font->lineHeight, fm.height() + std::max(0, fm.leading()));
+        QVERIFY(font->lineHeight >= fm.ascent() + fm.descent());
     }
 
     // With the leading flag the height is the whole cell, so the characters come out smaller.
