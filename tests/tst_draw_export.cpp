@@ -5,6 +5,7 @@
 #include "draw/fontcache.h"
 #include "draw/fontsetup.h"
 #include "draw/tablerenderer.h"
+#include "support.h"
 
 #include <QImageReader>
 #include <QtTest>
@@ -14,13 +15,6 @@ using namespace quelvara;
 namespace {
 
 constexpr ColorRef Red = rgb(255, 0, 0);
-
-std::uint32_t le32(const QByteArray& bytes, int at) {
-    return std::uint32_t(std::uint8_t(bytes[at])) |
-           std::uint32_t(std::uint8_t(bytes[at + 1])) << 8 |
-           std::uint32_t(std::uint8_t(bytes[at + 2])) << 16 |
-           std::uint32_t(std::uint8_t(bytes[at + 3])) << 24;
-}
 
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
@@ -107,9 +101,9 @@ void ExportTest::geometry() {
     const QByteArray bytes = fileBytes(file);
     const int stride = (width * 3 + 3) / 4 * 4;
     QCOMPARE(bytes.size(), 54 + stride * height);
-    QCOMPARE(le32(bytes, 2), std::uint32_t(bytes.size()));
-    QCOMPARE(le32(bytes, 18), std::uint32_t(width));
-    QCOMPARE(le32(bytes, 22), std::uint32_t(height));
+    QCOMPARE(testsupport::littleEndian(bytes, 2, 4), std::uint32_t(bytes.size()));
+    QCOMPARE(testsupport::littleEndian(bytes, 18, 4), std::uint32_t(width));
+    QCOMPARE(testsupport::littleEndian(bytes, 22, 4), std::uint32_t(height));
     for (int row = 0; row < height; ++row) {
         for (int pad = width * 3; pad < stride; ++pad)
             QCOMPARE(bytes[54 + row * stride + pad], '\0');

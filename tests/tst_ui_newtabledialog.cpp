@@ -1,7 +1,7 @@
-#include "dialogwatch.h"
 #include "document/timetable.h"
 #include "draw/colorconv.h"
 #include "editor/celleditstate.h"
+#include "support.h"
 #include "ui/colorchooser.h"
 #include "ui/imagecontrol.h"
 #include "ui/newtabledialog.h"
@@ -124,14 +124,11 @@ private slots:
     void runsBesideTheProgramOnceAtATime();
 
 private:
-    QTemporaryDir settingsDir;
+    testsupport::PrivateSettings settings;
 };
 
 void NewTableDialogTest::initTestCase() {
-    QVERIFY(settingsDir.isValid());
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    QVERIFY(settings.isValid());
 }
 
 void NewTableDialogTest::controls_data() {
@@ -484,7 +481,8 @@ void NewTableDialogTest::runsBesideTheProgramOnceAtATime() {
         reopened = true;
         dialog.reject();
     });
-    QVERIFY(!showNewTableDialog(editor.document, editor.editState, editor.chooser, editor.open).accepted);
+    QVERIFY(!showNewTableDialog(editor.document, editor.editState, editor.chooser, editor.open)
+                 .accepted);
     QVERIFY(reopened);
 }
 
