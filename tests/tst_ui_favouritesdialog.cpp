@@ -1,6 +1,6 @@
-#include "dialogwatch.h"
 #include "document/favouritesfile.h"
 #include "draw/colorconv.h"
+#include "support.h"
 #include "ui/colorchooser.h"
 #include "ui/commandids.h"
 #include "ui/drawingarea.h"
@@ -11,8 +11,6 @@
 #include <QColorDialog>
 #include <QFile>
 #include <QPushButton>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -122,17 +120,13 @@ private slots:
     void rightPressOpensOneDialogOnly();
 
 private:
-    QTemporaryDir settingsDir;
+    testsupport::PrivateSettings settings;
     std::unique_ptr<QTemporaryDir> dir;
     QString folder;
 };
 
 void FavouritesDialogTest::initTestCase() {
-    // The colour dialog stores its custom colours in the user's Qt settings.
-    QVERIFY(settingsDir.isValid());
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    QVERIFY(settings.isValid());
 }
 
 void FavouritesDialogTest::init() {
