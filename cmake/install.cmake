@@ -32,3 +32,13 @@ configure_file(${quelvara_packaging}/${QUELVARA_APP_ID}.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/packaging/${QUELVARA_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/${QUELVARA_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The install tree checked in a temporary prefix (the package itself: scripts/check-package.sh).
+set(quelvara_installed_programs Quelvara)
+if(TARGET helpview)
+  list(APPEND quelvara_installed_programs helpview)
+endif()
+add_test(NAME install_tree
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/check-install-tree.sh ${CMAKE_BINARY_DIR}
+                 ${PROJECT_VERSION} ${quelvara_installed_programs})
+set_tests_properties(install_tree PROPERTIES TIMEOUT 120)
