@@ -20,6 +20,8 @@ QString fromStored(const std::string& bytes) {
 TableRenderer::TableRenderer(DrawSurface& surface) : surface(surface) {}
 
 void TableRenderer::newTableBitmap() {
+    if (bitmap)
+        surface.forgetTarget(*bitmap);
     bitmap = DrawSurface::newBitmap(TableBitmapWidth, TableBitmapHeight);
 }
 

@@ -7,6 +7,7 @@
 #include "ui/newtabledialog.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -40,7 +41,9 @@ public:
     // The dialogs and boxes the commands open; replaceable so the commands can be driven
     // without a user.
     std::function<NewTableChoice(Timetable&, const CellEditState&, ColorChooser&)> newTableDialog =
-        showNewTableDialog;
+        [this](Timetable& document, const CellEditState& editState, ColorChooser& colors) {
+            return showNewTableDialog(document, editState, colors, openNewTable);
+        };
     std::function<void(QWidget*, const QString&)> message = showMessage;
 
 protected:
@@ -58,6 +61,7 @@ private:
 
     EditorCore editor;
     ColorChooser chooser;
+    QPointer<NewTableDialog> openNewTable;
     DrawingArea* area = nullptr;
     MainMenu menu;
 };
