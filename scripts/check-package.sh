@@ -32,7 +32,8 @@ if [ ${#missing[@]} -ne 0 ]; then
 fi
 
 programs=(Quelvara)
-dpkg-deb -c "$deb" | grep -q ' \./usr/bin/helpview$' && programs+=(helpview)
+contents=$(dpkg-deb -c "$deb")
+grep -q ' \./usr/bin/helpview$' <<<"$contents" && programs+=(helpview)
 
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -85,7 +86,7 @@ home=$work/home
 for program in "${programs[@]}"; do
   case $program in
     Quelvara) title=Horario ;;
-    helpview) title=AYUDA ;;
+    helpview) title="AYUDA( Pagina -?[0-9]+)?" ;; # the page under the pointer joins the title
   esac
   path=$(command -v "$program" || true)
   if [ "$path" != "/usr/bin/$program" ]; then
