@@ -60,15 +60,17 @@ work=$(mktemp -d)
 chmod 755 "$work"
 cp "$deb" "$work/" # apt reads the file as its own unprivileged user
 chmod 644 "$work/$(basename "$deb")"
+added=()
 installed_packages >"$work/before"
+# What the install brought in: the package and any dependency it pulled. Taken right after the
+# install, so packages others install later on this machine are not taken for ours.
+note_added() { mapfile -t added < <(installed_packages | comm -13 "$work/before" -); }
+# shellcheck disable=SC2317 # run by the trap
 remove_again() {
-  # Everything the install brought in goes again: the package and any dependency it pulled.
-  local added
-  added=$(installed_packages | comm -13 "$work/before" -)
-  if [ -n "$added" ]; then
-    echo "Removing again: $(echo $added)"
-    # shellcheck disable=SC2086
-    apt_get purge -y -qq $added >/dev/null
+  [ ${#added[@]} -ne 0 ] || note_added
+  if [ ${#added[@]} -ne 0 ]; then
+    echo "Removing again: ${added[*]}"
+    apt_get purge -y -qq "${added[@]}" >/dev/null
   fi
   rm -rf "$work"
 }
@@ -79,6 +81,7 @@ apt_get install -y -qq --no-install-recommends "$work/$(basename "$deb")" >"$wor
   cat "$work/apt.log" >&2
   exit 1
 }
+note_added
 touch "$work/started"
 
 status=0
