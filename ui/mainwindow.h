@@ -13,6 +13,8 @@
 #include <QString>
 #include <functional>
 
+class QMouseEvent;
+
 namespace quelvara {
 
 class DrawingArea;
