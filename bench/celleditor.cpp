@@ -2,6 +2,7 @@
 // shown parentless dialog holding one combo box with the same family names, popup shown and
 // hidden. Once with the installed families, once with about 2,000 names to show the cost per
 // entry.
+#include "collectingreporter.h"
 #include "draw/fontsetup.h"
 #include "editor/celleditstate.h"
 #include "ui/cellpropertiesdialog.h"
@@ -66,8 +67,8 @@ void showAndClose(QDialog& dialog, QComboBox& list) {
     settle();
 }
 
-void BM_CellEditor(benchmark::State& state) {
-    const QStringList& names = families(state.range(0) != 0);
+void BM_CellEditor(benchmark::State& state, bool many) {
+    const QStringList& names = families(many);
     CellEditState editState;
     const ColorRef captured = Black;
     ColorChooser chooser;
@@ -78,8 +79,8 @@ void BM_CellEditor(benchmark::State& state) {
     state.counters["entries"] = names.size();
 }
 
-void BM_ComboFloor(benchmark::State& state) {
-    const QStringList& names = families(state.range(0) != 0);
+void BM_ComboFloor(benchmark::State& state, bool many) {
+    const QStringList& names = families(many);
     for (auto _ : state) {
         QDialog dialog;
         auto* list = new QComboBox(&dialog);
@@ -89,34 +90,6 @@ void BM_ComboFloor(benchmark::State& state) {
     }
     state.counters["entries"] = names.size();
 }
-
-// Keeps every repetition's CPU time per iteration, by benchmark and argument.
-class CollectingReporter : public benchmark::ConsoleReporter {
-public:
-    CollectingReporter() : ConsoleReporter(OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.run_name.function_name + "/" + run.run_name.args].push_back(
-                    run.GetAdjustedCPUTime());
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    double median(const std::string& name) const {
-        auto found = times.find(name);
-        if (found == times.end() || found->second.empty())
-            return 0;
-        std::vector<double> v = found->second;
-        std::sort(v.begin(), v.end());
-        const std::size_t n = v.size();
-        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-    }
-
-private:
-    std::map<std::string, std::vector<double>> times;
-};
 
 // The offscreen platform says on every popup what it cannot do; that is noise here.
 void quietPlatform(QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -142,20 +115,22 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     installFontSubstitutions();
 
-    for (const char* name : {"celleditor", "floor"}) {
-        auto* bench = benchmark::RegisterBenchmark(
-            name, std::string(name) == "celleditor" ? BM_CellEditor : BM_ComboFloor);
-        bench->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(Repetitions);
+    for (bool many : {false, true}) {
+        const std::string run = many ? "_many" : "_installed";
+        for (auto* bench :
+             {benchmark::RegisterBenchmark(("celleditor" + run).c_str(), BM_CellEditor, many),
+              benchmark::RegisterBenchmark(("floor" + run).c_str(), BM_ComboFloor, many)})
+            bench->Unit(benchmark::kMillisecond)->Repetitions(Repetitions);
     }
     benchmark::Initialize(&argc, argv);
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const double installed = reporter.median("celleditor/0");
-    const double installedFloor = reporter.median("floor/0");
-    const double many = reporter.median("celleditor/1");
-    const double manyFloor = reporter.median("floor/1");
+    const double installed = reporter.median("celleditor_installed");
+    const double installedFloor = reporter.median("floor_installed");
+    const double many = reporter.median("celleditor_many");
+    const double manyFloor = reporter.median("floor_many");
     std::printf("installed families (%lld): celleditor %.3f ms, floor %.3f ms, ratio %.3f\n",
                 static_cast<long long>(families(false).size()), installed, installedFloor,
                 ratio(installed, installedFloor));
