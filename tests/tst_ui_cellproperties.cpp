@@ -429,6 +429,21 @@ private slots:
         QVERIFY(open.control<QRadioButton>(CellAlignCenter)->isChecked());
     }
 
+    void focusComesBackOnReactivation() {
+        Editor editor;
+        OpenDialog open(editor);
+        open.dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&open.dialog));
+        open.textBox()->setFocus();
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        open.dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&open.dialog));
+        QTRY_COMPARE(QApplication::focusWidget(), open.textBox());
+    }
+
     void closeRequestCancels() {
         Editor editor;
         bool accepted = true;

@@ -351,18 +351,6 @@ bool CellPropertiesDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void CellPropertiesDialog::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange) {
-        if (!isActiveWindow()) {
-            focusBeforeDeactivation = focusWidget();
-        } else if (focusBeforeDeactivation && isAncestorOf(focusBeforeDeactivation)) {
-            focusBeforeDeactivation->setFocus(Qt::ActiveWindowFocusReason);
-            focusBeforeDeactivation = nullptr;
-        }
-    }
-    QDialog::changeEvent(event);
-}
-
 bool openCellEditor(CellEditState& state, const ColorRef& capturedColor, ColorChooser& chooser) {
     CellPropertiesDialog dialog(state, capturedColor, chooser, fontFamilies());
     runDialog(dialog);

@@ -3,7 +3,6 @@
 #include "document/colorref.h"
 
 #include <QDialog>
-#include <QPointer>
 #include <QStringList>
 #include <memory>
 
@@ -57,6 +56,8 @@ QString takeCellText(const QString& content);
 
 // "Propiedades Texto": edits the CellEditState's working set and alignment; "Aceptar" commits
 // the working set and takes the text. A swatch click sets both sets to the captured colour.
+// Reactivated, it gives the focus back to the control that had it: the toolkit keeps each
+// window's focus widget, and restoring it ourselves would undo the click that reactivates it.
 class CellPropertiesDialog : public QDialog {
     Q_OBJECT
 
@@ -70,7 +71,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void buildControls(const QStringList& families);
@@ -90,7 +90,6 @@ private:
     FontList* fontList = nullptr;
     SizeList* sizeList = nullptr;
     QPlainTextEdit* textBox = nullptr;
-    QPointer<QWidget> focusBeforeDeactivation;
     bool acceptedFlag = false;
 };
 
