@@ -1,6 +1,8 @@
 #include "document/favouritesfile.h"
 #include "draw/colorconv.h"
+#include "draw/fontsetup.h"
 #include "support.h"
+#include "ui/cellpropertiesdialog.h"
 #include "ui/colorchooser.h"
 #include "ui/commandids.h"
 #include "ui/drawingarea.h"
@@ -118,6 +120,7 @@ private slots:
     void resetAnsweredYes();
     void markFollowsPointer();
     void rightPressOpensOneDialogOnly();
+    void favouriteColourReachesACell();
 
 private:
     testsupport::PrivateSettings settings;
@@ -127,6 +130,7 @@ private:
 
 void FavouritesDialogTest::initTestCase() {
     QVERIFY(settings.isValid());
+    installFontSubstitutions();
 }
 
 void FavouritesDialogTest::init() {
@@ -396,6 +400,40 @@ void FavouritesDialogTest::rightPressOpensOneDialogOnly() {
     QVERIFY(flagWhileOpen);
     QVERIFY(!window.core().favouritesOpen);
     QVERIFY(!window.favouritesDialog());
+}
+
+// With the cell editor open: a right press on the table opens the favourites, a right click
+// there takes red, and the editor's background swatch gives it to the cell.
+void FavouritesDialogTest::favouriteColourReachesACell() {
+    FavouritePalette stored = defaultFavourites();
+    stored.square(0, 0).color = Red;
+    QVERIFY(
+        storeFavourites(stored, QFile::encodeName(folder).toStdString() + "Mis Colores.log").ok());
+    MainWindow window(folder);
+    window.show();
+    window.core().newTable(6, 3);
+    window.onCommand(FavouriteColorsCommand);
+    DrawingArea& area = window.drawingArea();
+    bool favouritesShown = false;
+    whenShown<CellPropertiesDialog>([&](CellPropertiesDialog& cellEditor) {
+        whenShown<FavouritesDialog>([&](FavouritesDialog& favourites) {
+            favouritesShown = true;
+            auto* palette = favourites.findChild<QWidget*>(QString::number(FavouritesPaletteArea));
+            QTest::mouseClick(palette, Qt::RightButton, {}, insideOf(0, 0) + QPoint(1, 1));
+            favourites.reject();
+        });
+        QTest::mouseClick(&area, Qt::RightButton, {}, {500, 300});
+        QTest::mousePress(cellEditor.findChild<QWidget*>(QString::number(CellBackSwatch)),
+                          Qt::LeftButton, {}, QPoint(5, 5));
+        cellEditor.findChild<QPushButton*>(QString::number(CellAccept))->click();
+    });
+    QTest::mouseClick(&area, Qt::LeftButton, {}, {201, 201}); // cell (1, 1)
+    QVERIFY(favouritesShown);
+    QCOMPARE(window.core().capturedColor, Red);
+    QCOMPARE(window.core().timetable().cellAt(1, 1).format.backColor, Red);
+    QCOMPARE(fromQRgb(area.image().pixel(250, 250)), Red);
+    QVERIFY(!window.core().favouritesOpen);
+    QVERIFY(!window.core().editorOpen);
 }
 
 QTEST_MAIN(FavouritesDialogTest)

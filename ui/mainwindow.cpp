@@ -1,5 +1,6 @@
 #include "ui/mainwindow.h"
 
+#include "editor/cellcommands.h"
 #include "ui/authorinfo.h"
 #include "ui/commandids.h"
 #include "ui/dialogrunner.h"
@@ -70,13 +71,30 @@ void MainWindow::addDrawingArea() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == area && event->type() == QEvent::MouseButtonPress) {
-        const auto* press = static_cast<QMouseEvent*>(event);
-        if (press->button() == Qt::RightButton && editor.hasTable())
-            rightButtonPressed(DrawingArea::innerPosition(press->position()));
-    }
+    if (watched == area && event->type() == QEvent::MouseButtonPress)
+        drawingAreaPressed(*static_cast<QMouseEvent*>(event));
     // The drawing area's own handling always runs after ours.
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::drawingAreaPressed(const QMouseEvent& event) {
+    const QPoint position = DrawingArea::innerPosition(event.position());
+    if (event.button() == Qt::LeftButton) {
+        showResult(leftButtonPressed(editor, position, [this] {
+            return cellEditor(editor.cellEditState(), editor.capturedColor, chooser);
+        }));
+    } else if (event.button() == Qt::RightButton) {
+        switch (rightButtonPressed(editor, position)) {
+        case RightPressAction::ShowCapturedColorBox:
+            capturedColorBox(editor.capturedColor);
+            break;
+        case RightPressAction::ShowFavouritesDialog:
+            showFavourites();
+            break;
+        case RightPressAction::Nothing:
+            break;
+        }
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -146,11 +164,6 @@ void MainWindow::showAuthor() {
 void MainWindow::chooseLeftMode(LeftMouseMode mode, int id) {
     menu.checkItem(id);
     editor.leftMouseMode = mode;
-}
-
-void MainWindow::rightButtonPressed(QPoint /*position*/) {
-    if (editor.rightMouseMode == FavouriteColors)
-        showFavourites();
 }
 
 // One favourites dialog at a time; the main window keeps working while it is open.
