@@ -1,7 +1,9 @@
 #pragma once
 
 #include "editor/editorcore.h"
+#include "editor/filecommands.h"
 #include "ui/colorchooser.h"
+#include "ui/filenameprompt.h"
 #include "ui/mainmenu.h"
 #include "ui/messagebox.h"
 #include "ui/newtabledialog.h"
@@ -42,6 +44,8 @@ public:
     std::function<NewTableChoice(Timetable&, const CellEditState&, ColorChooser&)> newTableDialog =
         showNewTableDialog;
     std::function<void(QWidget*, const QString&)> message = showMessage;
+    std::function<bool(QWidget*, EditorCore&)> fileNamePrompt = askWorkName;
+    std::function<bool(QWidget*, const QString&)> question = askYesNo;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,10 +57,14 @@ private:
     void showResult(const CommandResult& result);
     void newTable();
     void showAuthor();
+    void readWorkFile();
+    void saveWorkFile();
+    void exportBitmap();
     void chooseLeftMode(LeftMouseMode mode, int id);
     void chooseRightMode(RightMouseMode mode, int id);
 
     EditorCore editor;
+    FileCommands files{editor};
     ColorChooser chooser;
     DrawingArea* area = nullptr;
     MainMenu menu;

@@ -1,0 +1,57 @@
+#include "document/workfile.h"
+
+#include "document/cellrecord.h"
+
+#include <algorithm>
+
+namespace quelvara {
+
+namespace {
+
+bool admittedCounts(int columns, int rows) {
+    return columns >= 1 && columns <= MaxColumns && rows >= 1 && rows <= MaxRows;
+}
+
+std::span<const std::uint8_t, CellRecordSize> recordAt(std::span<const std::uint8_t> bytes,
+                                                       std::size_t index) {
+    return bytes.subspan(index * CellRecordSize).first<CellRecordSize>();
+}
+
+} // namespace
+
+std::vector<std::uint8_t> encodeWorkFile(const Timetable& table) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(table.cells().size() * CellRecordSize);
+    for (int r = 0; r < table.rowCount(); ++r) {
+        for (int c = 0; c < table.columnCount(); ++c) {
+            const CellRecord record = encodeCell(table.cellAt(c, r));
+            bytes.insert(bytes.end(), record.begin(), record.end());
+        }
+    }
+    return bytes;
+}
+
+WorkFileRead decodeWorkFile(std::span<const std::uint8_t> bytes, Timetable& table) {
+    const std::size_t records = bytes.size() / CellRecordSize;
+    if (records == 0) {
+        return WorkFileRead::NoRecord;
+    }
+    const Cell first = decodeCell(recordAt(bytes, 0));
+    if (!admittedCounts(first.tableColumns, first.tableRows)) {
+        return WorkFileRead::BadCounts;
+    }
+    Timetable read;
+    read.resetEmpty(first.tableColumns, first.tableRows, first.tableLineColor,
+                    first.tableLineThickness);
+    for (std::size_t k = 0; k < records; ++k) {
+        Cell cell = k == 0 ? first : decodeCell(recordAt(bytes, k));
+        if (read.contains(cell.column, cell.row)) {
+            Cell& target = read.cellAt(cell.column, cell.row);
+            target = std::move(cell);
+        }
+    }
+    table = std::move(read);
+    return WorkFileRead::Read;
+}
+
+} // namespace quelvara
