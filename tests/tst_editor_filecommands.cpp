@@ -360,11 +360,11 @@ void FileCommandsTest::damagedValuesAreDrawnBounded() {
     QTemporaryDir dir;
     const auto savedTable = [&](int thickness, int points, const char* name) {
         Timetable table;
-        table.createTimetable(2, 1, Black, thickness);
+        table.createTimetable(1, 2, Black, thickness);
         for (const Cell& cell : table.cells()) {
             Cell& c = table.cellAt(cell.column, cell.row);
             c.format.fontSize = std::int16_t(points);
-            c.text = "Lunes";
+            c.text = "L";
         }
         writeContents(dir.filePath(QString::fromLatin1(name) + ".log"),
                       toBytes(encodeWorkFile(table)));
@@ -376,7 +376,7 @@ void FileCommandsTest::damagedValuesAreDrawnBounded() {
     damaged.core.setWorkName("damaged");
     QVERIFY(damaged.files.readWorkFile().caption);
     QCOMPARE(damaged.core.timetable().lineThickness, 32767);
-    QCOMPARE(damaged.core.timetable().cellAt(1, 0).format.fontSize, 32767);
+    QCOMPARE(damaged.core.timetable().cellAt(0, 1).format.fontSize, 32767);
 
     Run largest(dir.path());
     largest.core.setWorkName("largest");
