@@ -3,6 +3,7 @@
 #include "document/littleendian.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace quelvara {
 
@@ -45,10 +46,15 @@ void writeText(std::span<std::uint8_t> out, std::size_t offset, std::size_t fiel
     std::copy_n(value.begin(), end, out.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
-std::string readText(std::span<const std::uint8_t> in, std::size_t offset, std::size_t field) {
-    const auto begin = in.begin() + static_cast<std::ptrdiff_t>(offset);
-    const auto limit = begin + static_cast<std::ptrdiff_t>(field - 1);
-    return std::string(begin, std::find(begin, limit, std::uint8_t{0}));
+void readText(std::span<const std::uint8_t> in, std::size_t offset, std::size_t field,
+              std::string& value) {
+    const std::span<const std::uint8_t> text = in.subspan(offset, field - 1);
+    const auto* begin = reinterpret_cast<const char*>(text.data());
+    const void* zero = std::memchr(begin, 0, text.size());
+    const std::size_t length =
+        zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - begin) : text.size();
+    value.clear(); // keeps the buffer; appending then only copies
+    value.append(begin, length);
 }
 
 } // namespace
@@ -81,8 +87,17 @@ CellRecord encodeCell(const Cell& cell) {
 }
 
 Cell decodeCell(std::span<const std::uint8_t, CellRecordSize> record) {
-    const std::span<const std::uint8_t> in(record);
     Cell cell;
+    decodeCell(record, cell);
+    return cell;
+}
+
+CellPosition recordPosition(std::span<const std::uint8_t, CellRecordSize> record) {
+    return {readInt16(record, OffColumn), readInt16(record, OffRow)};
+}
+
+void decodeCell(std::span<const std::uint8_t, CellRecordSize> record, Cell& cell) {
+    const std::span<const std::uint8_t> in(record);
     cell.left = readInt32(in, OffLeft);
     cell.top = readInt32(in, OffTop);
     cell.right = readInt32(in, OffRight);
@@ -91,20 +106,19 @@ Cell decodeCell(std::span<const std::uint8_t, CellRecordSize> record) {
     cell.row = readInt16(in, OffRow);
     cell.format.backColor = readInt32(in, OffBackColor);
     cell.format.textColor = readInt32(in, OffTextColor);
-    cell.format.fontName = readText(in, OffFontName, FontNameField);
+    readText(in, OffFontName, FontNameField, cell.format.fontName);
     cell.format.fontSize = readInt16(in, OffFontSize);
     cell.format.bold = readInt32(in, OffBold);
     cell.format.italic = readInt32(in, OffItalic);
     cell.format.underline = readInt32(in, OffUnderline);
     cell.format.strikeOut = readInt32(in, OffStrikeOut);
     cell.format.leading = readInt32(in, OffLeading);
-    cell.text = readText(in, OffText, TextField);
+    readText(in, OffText, TextField, cell.text);
     cell.alignment = readInt16(in, OffAlignment);
     cell.tableColumns = readInt16(in, OffTableColumns);
     cell.tableRows = readInt16(in, OffTableRows);
     cell.tableLineThickness = readInt16(in, OffTableLineThickness);
     cell.tableLineColor = readInt32(in, OffTableLineColor);
-    return cell;
 }
 
 } // namespace quelvara

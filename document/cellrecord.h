@@ -16,5 +16,15 @@ CellRecord encodeCell(const Cell& cell);
 
 // A text field with no zero byte yields its first 99 or 273 bytes.
 Cell decodeCell(std::span<const std::uint8_t, CellRecordSize> record);
+// The same into an existing cell, whose text buffers are reused (a whole table reads without
+// allocating once per cell).
+void decodeCell(std::span<const std::uint8_t, CellRecordSize> record, Cell& cell);
+
+// The column and row a record names, read without decoding the rest.
+struct CellPosition {
+    std::int16_t column;
+    std::int16_t row;
+};
+CellPosition recordPosition(std::span<const std::uint8_t, CellRecordSize> record);
 
 } // namespace quelvara

@@ -2,8 +2,6 @@
 
 #include "document/cellrecord.h"
 
-#include <algorithm>
-
 namespace quelvara {
 
 namespace {
@@ -31,6 +29,8 @@ std::vector<std::uint8_t> encodeWorkFile(const Timetable& table) {
     return bytes;
 }
 
+// Refusal is decided from the first record alone, before the table changes; the grid is then
+// refilled in place, so its cells' text buffers serve again.
 WorkFileRead decodeWorkFile(std::span<const std::uint8_t> bytes, Timetable& table) {
     const std::size_t records = bytes.size() / CellRecordSize;
     if (records == 0) {
@@ -40,17 +40,15 @@ WorkFileRead decodeWorkFile(std::span<const std::uint8_t> bytes, Timetable& tabl
     if (!admittedCounts(first.tableColumns, first.tableRows)) {
         return WorkFileRead::BadCounts;
     }
-    Timetable read;
-    read.resetEmpty(first.tableColumns, first.tableRows, first.tableLineColor,
-                    first.tableLineThickness);
+    table.resetEmpty(first.tableColumns, first.tableRows, first.tableLineColor,
+                     first.tableLineThickness);
     for (std::size_t k = 0; k < records; ++k) {
-        Cell cell = k == 0 ? first : decodeCell(recordAt(bytes, k));
-        if (read.contains(cell.column, cell.row)) {
-            Cell& target = read.cellAt(cell.column, cell.row);
-            target = std::move(cell);
+        const auto record = recordAt(bytes, k);
+        const CellPosition at = recordPosition(record);
+        if (table.contains(at.column, at.row)) {
+            decodeCell(record, table.cellAt(at.column, at.row));
         }
     }
-    table = std::move(read);
     return WorkFileRead::Read;
 }
 

@@ -7,7 +7,6 @@
 #include <memory>
 #include <new>
 #include <optional>
-#include <vector>
 
 namespace quelvara {
 
@@ -29,18 +28,26 @@ std::optional<long> fileSize(std::FILE* file) {
     return size;
 }
 
-std::optional<std::vector<std::uint8_t>> readWhole(const std::string& path) {
+// The bytes of a whole file; no zero-filling first, every byte is read over.
+struct FileBytes {
+    std::unique_ptr<std::uint8_t[]> data;
+    std::size_t size = 0;
+};
+
+std::optional<FileBytes> readWhole(const std::string& path) {
     const FileHandle file(std::fopen(path.c_str(), "rb"));
     if (!file) {
         return std::nullopt;
     }
+    std::setvbuf(file.get(), nullptr, _IONBF, 0); // one read straight into the bytes
     const std::optional<long> size = fileSize(file.get());
     if (!size) {
         return std::nullopt;
     }
     try {
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(*size));
-        if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
+        FileBytes bytes{std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(*size)),
+                        std::size_t(*size)};
+        if (std::fread(bytes.data.get(), 1, bytes.size, file.get()) != bytes.size ||
             std::ferror(file.get())) {
             return std::nullopt;
         }
@@ -63,11 +70,11 @@ WorkFileRead loadWorkFile(const std::string& path, Timetable& table) {
     if (hasWildcard(path)) {
         return WorkFileRead::Unreadable;
     }
-    const std::optional<std::vector<std::uint8_t>> bytes = readWhole(path);
+    const std::optional<FileBytes> bytes = readWhole(path);
     if (!bytes) {
         return WorkFileRead::Unreadable;
     }
-    return decodeWorkFile(*bytes, table);
+    return decodeWorkFile(std::span(bytes->data.get(), bytes->size), table);
 }
 
 } // namespace quelvara

@@ -43,8 +43,8 @@ QString FileCommands::workNameText() const {
 }
 
 QString FileCommands::workFileMessage(const char* outcome) const {
-    return QStringLiteral("Fichero de trabajo : \r\n") + workNameText() +
-           QStringLiteral("\r\n") + QString::fromUtf8(outcome);
+    return QStringLiteral("Fichero de trabajo : \r\n") + workNameText() + QStringLiteral("\r\n") +
+           QString::fromUtf8(outcome);
 }
 
 CommandResult FileCommands::readWorkFile() {
@@ -88,10 +88,10 @@ CommandResult FileCommands::exportBitmap() {
     }
     // Relative: the bitmap goes to the working folder.
     const QString fileName = workNameText() + QStringLiteral(".bmp");
-    const FileError error = hasWildcard(core.workName())
-                                ? openFailure()
-                                : exportCroppedBitmap(core.tableRenderer(), core.timetable(),
-                                                      fileName);
+    const FileError error =
+        hasWildcard(core.workName())
+            ? openFailure()
+            : exportCroppedBitmap(core.tableRenderer(), core.timetable(), fileName);
     if (!error.ok()) {
         return {std::nullopt, errorText(error), false};
     }

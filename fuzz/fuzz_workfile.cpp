@@ -56,9 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Timetable table = tableOf(2, 3, 4);
     const std::vector<Cell> before = table.cells();
     const WorkFileRead outcome = decodeWorkFile(std::span(data, size), table);
-    const bool sound = outcome == WorkFileRead::Read ? withinLimits(table)
-                                                     : table.cells() == before &&
-                                                           table.columnCount() == 2;
+    const bool sound = outcome == WorkFileRead::Read
+                           ? withinLimits(table)
+                           : table.cells() == before && table.columnCount() == 2;
     if (!sound) {
         std::abort();
     }

@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
     for (const quelvara::FuzzSeed& seed : quelvara::fuzzSeeds()) {
         run(seed.bytes);
         // Truncated copies: empty, one byte, half, all but the last byte.
-        for (std::size_t cut : {std::size_t{0}, std::size_t{1}, seed.bytes.size() / 2,
-                                seed.bytes.size() - 1}) {
+        for (std::size_t cut :
+             {std::size_t{0}, std::size_t{1}, seed.bytes.size() / 2, seed.bytes.size() - 1}) {
             if (cut < seed.bytes.size()) {
                 run({seed.bytes.begin(), seed.bytes.begin() + static_cast<std::ptrdiff_t>(cut)});
             }

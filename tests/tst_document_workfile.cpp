@@ -81,11 +81,22 @@ QByteArray lunesRecord() {
         const QByteArray bytes = QByteArray::fromHex(hex);
         r.replace(offset, bytes.size(), bytes);
     };
-    put(0, "01000000" "01000000" "D5030000" "13020000" "0000" "0000" "FFFFFF00" "00000000");
+    put(0, "01000000"
+           "01000000"
+           "D5030000"
+           "13020000"
+           "0000"
+           "0000"
+           "FFFFFF00"
+           "00000000");
     put(28, "54696D6573204E657720526F6D616E00");
     put(128, "0A00");
     put(150, "4C756E657300");
-    put(424, "8300" "0100" "0100" "0100" "00000000");
+    put(424, "8300"
+             "0100"
+             "0100"
+             "0100"
+             "00000000");
     return r;
 }
 
@@ -223,13 +234,13 @@ void WorkFileTest::readsDamagedFiles_data() {
     expectedLater.replace(436, 436, recordBytes(changed));
     QTest::newRow("later record wins") << valid + recordBytes(changed) << read << expectedLater;
 
-    QTest::newRow("fewer records") << valid.left(2 * 436) << read
-                                   << valid.left(2 * 436) + QByteArray(4 * 436, '\0');
+    QTest::newRow("fewer records")
+        << valid.left(2 * 436) << read << valid.left(2 * 436) + QByteArray(4 * 436, '\0');
 
     Cell outside = table.cellAt(0, 1);
     outside.text = "nowhere";
-    for (auto [name, column, row] : {std::tuple{"column 3", 3, 0}, {"row 2", 0, 2},
-                                     {"column -1", -1, 0}, {"row -1", 0, -1}}) {
+    for (auto [name, column, row] :
+         {std::tuple{"column 3", 3, 0}, {"row 2", 0, 2}, {"column -1", -1, 0}, {"row -1", 0, -1}}) {
         outside.column = std::int16_t(column);
         outside.row = std::int16_t(row);
         QTest::newRow(name) << valid + recordBytes(outside) << read << valid;
@@ -247,14 +258,17 @@ void WorkFileTest::readsDamagedFiles_data() {
     Cell cut = table.cellAt(0, 0);
     cut.format.fontName = std::string(FontNameMax, 'F');
     cut.text = std::string(CellTextMax, 'T');
-    QTest::newRow("no terminators") << unterminated + valid.mid(436) << read
-                                    << recordBytes(cut) + valid.mid(436);
+    QTest::newRow("no terminators")
+        << unterminated + valid.mid(436) << read << recordBytes(cut) + valid.mid(436);
 
     QTest::newRow("empty") << QByteArray() << WorkFileRead::NoRecord << QByteArray();
     QTest::newRow("435 bytes") << valid.left(435) << WorkFileRead::NoRecord << QByteArray();
-    for (auto [name, offset, value] :
-         {std::tuple{"0 columns", 426, 0}, {"54 columns", 426, 54}, {"-1 columns", 426, -1},
-          {"0 rows", 428, 0}, {"22 rows", 428, 22}, {"-32768 rows", 428, -32768}}) {
+    for (auto [name, offset, value] : {std::tuple{"0 columns", 426, 0},
+                                       {"54 columns", 426, 54},
+                                       {"-1 columns", 426, -1},
+                                       {"0 rows", 428, 0},
+                                       {"22 rows", 428, 22},
+                                       {"-32768 rows", 428, -32768}}) {
         QByteArray badCounts = valid;
         setInt16(badCounts, offset, std::int16_t(value));
         QTest::newRow(name) << badCounts << WorkFileRead::BadCounts << QByteArray();
@@ -289,14 +303,12 @@ void WorkFileTest::refusesWhatCannotBeRead() {
     QTemporaryDir dir;
     const Timetable before = namedTable(2, 2);
     Timetable table = before;
-    QCOMPARE(loadWorkFile(dir.filePath("none.log").toStdString(), table),
-             WorkFileRead::Unreadable);
+    QCOMPARE(loadWorkFile(dir.filePath("none.log").toStdString(), table), WorkFileRead::Unreadable);
     QVERIFY(QDir(dir.path()).mkdir("carpeta.log"));
     QCOMPARE(loadWorkFile(dir.filePath("carpeta.log").toStdString(), table),
              WorkFileRead::Unreadable);
     writeContents(dir.filePath("vacio.log"), "");
-    QCOMPARE(loadWorkFile(dir.filePath("vacio.log").toStdString(), table),
-             WorkFileRead::NoRecord);
+    QCOMPARE(loadWorkFile(dir.filePath("vacio.log").toStdString(), table), WorkFileRead::NoRecord);
     // A wildcard names no file, even where one of that name exists.
     writeContents(dir.filePath("se*ana.log"), toBytes(encodeWorkFile(namedTable(1, 1))));
     QCOMPARE(loadWorkFile(dir.filePath("se*ana.log").toStdString(), table),

@@ -283,9 +283,9 @@ void FileCommandsTest::failedSavesKeepThePreviousFile() {
     for (const Cell& cell : run.core.timetable().cells())
         run.core.timetable().cellAt(cell.column, cell.row).text = std::string(CellTextMax, 'x');
     run.core.setWorkName(name.toStdString());
-    const CommandResult result =
-        medium ? medium->whileFull([&] { return run.files.saveWorkFile(); })
-               : run.files.saveWorkFile();
+    const CommandResult result = medium
+                                     ? medium->whileFull([&] { return run.files.saveWorkFile(); })
+                                     : run.files.saveWorkFile();
     QCOMPARE(result.message, message);
     QVERIFY(!result.caption);
     QCOMPARE(entries(dir.path()), entriesBefore);
@@ -332,8 +332,10 @@ void FileCommandsTest::exportWritesIntoTheWorkingFolder() {
 void FileCommandsTest::failedExportsSayWhy_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("inTheWay");
-    QTest::newRow("folder of that name") << "plan1" << "plan1.bmp";
-    QTest::newRow("wildcard") << "pl*n1" << "";
+    QTest::newRow("folder of that name") << "plan1"
+                                         << "plan1.bmp";
+    QTest::newRow("wildcard") << "pl*n1"
+                              << "";
 }
 
 void FileCommandsTest::failedExportsSayWhy() {

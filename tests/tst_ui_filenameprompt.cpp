@@ -1,5 +1,4 @@
 #include "dialogwatch.h"
-
 #include "document/workfile.h"
 #include "editor/editorcore.h"
 #include "ui/commandids.h"
@@ -30,12 +29,6 @@ namespace {
 QByteArray contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeContents(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 template <class T> T* control(const QWidget& dialog, int id) {
@@ -117,8 +110,8 @@ private slots:
 
 void FileNamePromptTest::dialogUnitsRound() {
     const DialogUnits units(7, 13);
-    QCOMPARE(units.size(165, 67), QSize(289, 109)); // 288.75, 108.875
-    QCOMPARE(units.point(5, 20), QPoint(9, 33));    // 8.75, 32.5
+    QCOMPARE(units.size(165, 67), QSize(289, 109));  // 288.75, 108.875
+    QCOMPARE(units.point(5, 20), QPoint(9, 33));     // 8.75, 32.5
     QCOMPARE(units.point(110, 45), QPoint(193, 73)); // 192.5, 73.125
 }
 
@@ -143,8 +136,8 @@ void FileNamePromptTest::isLaidOutInItsFontsDialogUnits() {
     QCOMPARE(DialogUnits(font).baseWidth(), units.baseWidth());
 
     QCOMPARE(prompt.size(), units.size(165, 67));
-    QCOMPARE(prompt.pos(), QGuiApplication::primaryScreen()->geometry().topLeft() +
-                               units.point(70, 70));
+    QCOMPARE(prompt.pos(),
+             QGuiApplication::primaryScreen()->geometry().topLeft() + units.point(70, 70));
     const struct {
         int id;
         const char* type;
@@ -192,8 +185,9 @@ void FileNamePromptTest::answers_data() {
     QTest::newRow("blanks only") << QByteArray() << "  " << 7003 << true << QByteArray("  ");
     QTest::newRow("300 characters")
         << QByteArray() << QString(300, 'n') << 7003 << true << QByteArray(255, 'n');
-    QTest::newRow("stored as Windows-1252") << QByteArray() << QStringLiteral("a\u00F1o\u20AC\u4E00")
-                                            << 7003 << true << QByteArray("a\xF1o\x80?");
+    QTest::newRow("stored as Windows-1252")
+        << QByteArray() << QStringLiteral("a\u00F1o\u20AC\u4E00") << 7003 << true
+        << QByteArray("a\xF1o\x80?");
 }
 
 void FileNamePromptTest::answers() {
