@@ -4,6 +4,7 @@
 #include "document/pathrules.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <optional>
@@ -35,6 +36,11 @@ struct FileBytes {
 };
 
 std::optional<FileBytes> readWhole(const std::string& path) {
+    // A folder or a device opens as well, but has no size to read.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        return std::nullopt;
+    }
     const FileHandle file(std::fopen(path.c_str(), "rb"));
     if (!file) {
         return std::nullopt;
