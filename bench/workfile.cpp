@@ -5,6 +5,7 @@
 
 #include "document/workfile.h"
 
+#include "collectingreporter.h"
 #include "document/cellrecord.h"
 #include "document/timetable.h"
 #include "document/workfileio.h"
@@ -17,7 +18,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -105,33 +105,6 @@ void BM_LoadFloor(benchmark::State& state) {
     }
 }
 
-// Keeps every repetition's wall time per iteration, by benchmark.
-class CollectingReporter : public benchmark::ConsoleReporter {
-public:
-    CollectingReporter() : ConsoleReporter(OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    double median(const std::string& name) const {
-        auto found = times.find(name);
-        if (found == times.end() || found->second.empty())
-            return 0;
-        std::vector<double> v = found->second;
-        std::sort(v.begin(), v.end());
-        const std::size_t n = v.size();
-        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-    }
-
-private:
-    std::map<std::string, std::vector<double>> times;
-};
-
 // Where the editor keeps its work files: $XDG_DATA_HOME, else ~/.local/share.
 fs::path dataHome() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -165,7 +138,7 @@ int main(int argc, char** argv) {
             ->UseRealTime()
             ->Repetitions(Repetitions);
     }
-    CollectingReporter reporter;
+    CollectingReporter reporter(true);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (!chosen)

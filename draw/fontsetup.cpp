@@ -44,13 +44,10 @@ void installFontSubstitutions() {
         return;
     installed = true;
 
-    const QStringList families = QFontDatabase::families();
-    for (const Substitution& entry : substitutions()) {
-        const QString face = QLatin1String(entry.windowsFace);
-        const QString substitute = firstInstalled(entry.candidates, families);
-        if (!substitute.isEmpty() && substitute.compare(face, Qt::CaseInsensitive) != 0)
-            QFont::insertSubstitution(face, substitute);
-    }
+    // The toolkit tries the candidates in order when a font is resolved, so start-up need not
+    // enumerate the installed families.
+    for (const Substitution& entry : substitutions())
+        QFont::insertSubstitutions(QLatin1String(entry.windowsFace), entry.candidates);
 }
 
 QStringList substitutedWindowsFaces() {

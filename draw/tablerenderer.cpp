@@ -37,6 +37,8 @@ int drawnPoints(const Cell& cell) {
 TableRenderer::TableRenderer(DrawSurface& surface) : surface(surface) {}
 
 void TableRenderer::newTableBitmap() {
+    if (bitmap)
+        surface.forgetTarget(*bitmap);
     bitmap = DrawSurface::newBitmap(TableBitmapWidth, TableBitmapHeight);
 }
 

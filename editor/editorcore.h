@@ -46,6 +46,7 @@ public:
     const CellEditState& cellEditState() const { return editState; }
     DrawSurface& drawSurface() { return surface; }
     TableRenderer& tableRenderer() { return renderer; }
+    const TableRenderer& tableRenderer() const { return renderer; }
 
     LeftMouseMode leftMouseMode = EditCell;
     RightMouseMode rightMouseMode = CaptureColor;

@@ -5,7 +5,8 @@ quelvara_packages=(
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra
   libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool libxcb1-dev
+  desktop-file-utils appstream dpkg-dev
 )
 
 ensure_packages() {

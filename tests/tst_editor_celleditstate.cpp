@@ -1,31 +1,12 @@
 #include "document/timetable.h"
 #include "editor/celleditstate.h"
+#include "support.h"
 
 #include <QtTest>
 
 using namespace quelvara;
 
-namespace {
-
-Cell formattedCell() {
-    Timetable table;
-    table.createTimetable(4, 4, rgb(1, 2, 3), 5);
-    Cell cell = table.cellAt(2, 3);
-    cell.format.backColor = rgb(0x10, 0x20, 0x30);
-    cell.format.textColor = rgb(0x40, 0x50, 0x60);
-    cell.format.fontName = "Arial";
-    cell.format.fontSize = 18;
-    cell.format.bold = 1;
-    cell.format.italic = 2;
-    cell.format.underline = -1;
-    cell.format.strikeOut = 1;
-    cell.format.leading = 1;
-    cell.text = "Recreo";
-    cell.alignment = AlignCenter;
-    return cell;
-}
-
-} // namespace
+using testsupport::formattedCell;
 
 class CellEditStateTest : public QObject {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "dialogwatch.h"
+#include "support.h"
 #include "document/workfile.h"
 #include "editor/editorcore.h"
 #include "ui/commandids.h"

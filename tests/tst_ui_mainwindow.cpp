@@ -1,13 +1,17 @@
+#include "startup/startup.h"
+#include "support.h"
 #include "ui/commandids.h"
 #include "ui/dialogrunner.h"
 #include "ui/drawingarea.h"
 #include "ui/mainwindow.h"
 #include "ui/programfolder.h"
-#include "startup/startup.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -139,6 +143,34 @@ private slots:
         QImage white(982, 534, QImage::Format_RGB32);
         white.fill(Qt::white);
         QCOMPARE(image, white);
+    }
+
+    // The whole way a user goes: the menu item, the real dialog with typed counts, "Aceptar".
+    void newTableThroughTheMenuAndTheDialog() {
+        MainWindow window(folder.path());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        bool typed = false;
+        whenShown<NewTableDialog>([&typed](NewTableDialog& dialog) {
+            QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("11006")), "7");
+            QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("11007")), "5");
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("11024")),
+                              Qt::LeftButton);
+            typed = true;
+        });
+        window.mainMenu().action(NewTableCommand)->trigger();
+
+        QVERIFY(typed);
+        QCOMPARE(window.windowTitle(),
+                 QStringLiteral("Ancho : 140 Alto : 106 filas : 5 columnas : 7"));
+        QVERIFY(window.mainMenu().action(SaveCommand)->isEnabled());
+        const QImage& image = window.drawingArea().image();
+        for (int x : {1, 140, 141, 980})
+            QCOMPARE(image.pixel(x, 50), 0xFF000000);
+        for (int x : {0, 2, 139, 981})
+            QCOMPARE(image.pixel(x, 50), WhitePixel);
+        QCOMPARE(image.pixel(70, 530), 0xFF000000);
+        QCOMPARE(image.pixel(70, 531), WhitePixel);
     }
 
     void newTableShowsItsSizeInTheCaption_data() {

@@ -9,6 +9,7 @@
 #include "ui/newtabledialog.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -42,7 +43,9 @@ public:
     // The dialogs and boxes the commands open; replaceable so the commands can be driven
     // without a user.
     std::function<NewTableChoice(Timetable&, const CellEditState&, ColorChooser&)> newTableDialog =
-        showNewTableDialog;
+        [this](Timetable& document, const CellEditState& editState, ColorChooser& colors) {
+            return showNewTableDialog(document, editState, colors, openNewTable);
+        };
     std::function<void(QWidget*, const QString&)> message = showMessage;
     std::function<bool(QWidget*, EditorCore&)> fileNamePrompt = askWorkName;
     std::function<bool(QWidget*, const QString&)> question = askYesNo;
@@ -66,6 +69,7 @@ private:
     EditorCore editor;
     FileCommands files{editor};
     ColorChooser chooser;
+    QPointer<NewTableDialog> openNewTable;
     DrawingArea* area = nullptr;
     MainMenu menu;
 };
