@@ -39,11 +39,11 @@ static_assert(OffText + TextField == OffAlignment);
 static_assert(OffTableLineColor + 4 == CellRecordSize);
 static_assert(FontNameMax + 1 == FontNameField && CellTextMax + 1 == TextField);
 
-// The record starts zeroed, so the terminator and the unused tail need no writing.
+// The record is zeroed first, so the terminator and the unused tail need no writing.
 void writeText(std::span<std::uint8_t> out, std::size_t offset, std::size_t field,
                const std::string& value) {
-    const auto end = std::min({value.find('\0'), value.size(), field - 1});
-    std::copy_n(value.begin(), end, out.begin() + static_cast<std::ptrdiff_t>(offset));
+    const auto length = std::min({value.find('\0'), value.size(), field - 1});
+    std::memcpy(out.subspan(offset, field - 1).data(), value.data(), length);
 }
 
 void readText(std::span<const std::uint8_t> in, std::size_t offset, std::size_t field,
@@ -60,7 +60,13 @@ void readText(std::span<const std::uint8_t> in, std::size_t offset, std::size_t 
 } // namespace
 
 CellRecord encodeCell(const Cell& cell) {
-    CellRecord record{};
+    CellRecord record;
+    encodeCell(cell, record);
+    return record;
+}
+
+void encodeCell(const Cell& cell, std::span<std::uint8_t, CellRecordSize> record) {
+    std::fill(record.begin(), record.end(), std::uint8_t{0});
     const std::span<std::uint8_t> out(record);
     writeInt32(out, OffLeft, cell.left);
     writeInt32(out, OffTop, cell.top);
@@ -83,7 +89,6 @@ CellRecord encodeCell(const Cell& cell) {
     writeInt16(out, OffTableRows, cell.tableRows);
     writeInt16(out, OffTableLineThickness, cell.tableLineThickness);
     writeInt32(out, OffTableLineColor, cell.tableLineColor);
-    return record;
 }
 
 Cell decodeCell(std::span<const std::uint8_t, CellRecordSize> record) {

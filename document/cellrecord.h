@@ -13,6 +13,7 @@ using CellRecord = std::array<std::uint8_t, CellRecordSize>;
 
 // Field by field, little-endian; bytes after a text's terminator are zero.
 CellRecord encodeCell(const Cell& cell);
+void encodeCell(const Cell& cell, std::span<std::uint8_t, CellRecordSize> record);
 
 // A text field with no zero byte yields its first 99 or 273 bytes.
 Cell decodeCell(std::span<const std::uint8_t, CellRecordSize> record);

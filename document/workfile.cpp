@@ -18,12 +18,12 @@ std::span<const std::uint8_t, CellRecordSize> recordAt(std::span<const std::uint
 } // namespace
 
 std::vector<std::uint8_t> encodeWorkFile(const Timetable& table) {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(table.cells().size() * CellRecordSize);
+    std::vector<std::uint8_t> bytes(table.cells().size() * CellRecordSize);
+    std::size_t k = 0;
     for (int r = 0; r < table.rowCount(); ++r) {
-        for (int c = 0; c < table.columnCount(); ++c) {
-            const CellRecord record = encodeCell(table.cellAt(c, r));
-            bytes.insert(bytes.end(), record.begin(), record.end());
+        for (int c = 0; c < table.columnCount(); ++c, ++k) {
+            encodeCell(table.cellAt(c, r),
+                       std::span(bytes).subspan(k * CellRecordSize).first<CellRecordSize>());
         }
     }
     return bytes;
