@@ -1,6 +1,6 @@
-#include "support.h"
 #include "document/workfile.h"
 #include "editor/editorcore.h"
+#include "support.h"
 #include "ui/commandids.h"
 #include "ui/dialogfont.h"
 #include "ui/dialogunits.h"
