@@ -1,5 +1,6 @@
 #include "ui/mainwindow.h"
 
+#include "editor/cellcommands.h"
 #include "ui/authorinfo.h"
 #include "ui/commandids.h"
 #include "ui/drawingarea.h"
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStringList>
 #include <QWindow>
@@ -67,8 +69,22 @@ void MainWindow::addDrawingArea() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == area && event->type() == QEvent::MouseButtonPress)
+        drawingAreaPressed(*static_cast<QMouseEvent*>(event));
     // The drawing area's own handling always runs after ours.
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::drawingAreaPressed(const QMouseEvent& event) {
+    const QPoint position = DrawingArea::innerPosition(event.position());
+    if (event.button() == Qt::LeftButton) {
+        showResult(leftButtonPressed(editor, position, [this] {
+            return cellEditor(editor.cellEditState(), editor.capturedColor, chooser);
+        }));
+    } else if (event.button() == Qt::RightButton) {
+        if (rightButtonPressed(editor, position) == RightPressAction::ShowCapturedColorBox)
+            capturedColorBox(editor.capturedColor);
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -80,6 +96,15 @@ void MainWindow::onCommand(int id) {
     switch (id) {
     case NewTableCommand:
         newTable();
+        break;
+    case ReadCommand:
+        readWorkFile();
+        break;
+    case SaveCommand:
+        saveWorkFile();
+        break;
+    case ExportCommand:
+        exportBitmap();
         break;
     case AuthorCommand:
         showAuthor();
@@ -112,6 +137,24 @@ void MainWindow::newTable() {
         newTableDialog(editor.timetable(), editor.cellEditState(), chooser);
     if (choice.accepted)
         showResult(editor.newTable(choice.columns, choice.rows));
+}
+
+void MainWindow::readWorkFile() {
+    if (fileNamePrompt(this, editor))
+        showResult(files.readWorkFile());
+}
+
+void MainWindow::saveWorkFile() {
+    if (!editor.hasTable() || !fileNamePrompt(this, editor))
+        return;
+    if (files.workFileExists() && !question(this, FileCommands::overwriteQuestion()))
+        return;
+    showResult(files.saveWorkFile());
+}
+
+void MainWindow::exportBitmap() {
+    if (editor.hasTable() && fileNamePrompt(this, editor))
+        showResult(files.exportBitmap());
 }
 
 void MainWindow::showResult(const CommandResult& result) {

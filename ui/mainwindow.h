@@ -1,7 +1,11 @@
 #pragma once
 
 #include "editor/editorcore.h"
+#include "ui/capturedcolorbox.h"
+#include "ui/cellpropertiesdialog.h"
+#include "editor/filecommands.h"
 #include "ui/colorchooser.h"
+#include "ui/filenameprompt.h"
 #include "ui/mainmenu.h"
 #include "ui/messagebox.h"
 #include "ui/newtabledialog.h"
@@ -10,6 +14,8 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+
+class QMouseEvent;
 
 namespace quelvara {
 
@@ -45,6 +51,10 @@ public:
             return showNewTableDialog(document, editState, colors, openNewTable);
         };
     std::function<void(QWidget*, const QString&)> message = showMessage;
+    std::function<bool(CellEditState&, const ColorRef&, ColorChooser&)> cellEditor = openCellEditor;
+    std::function<void(ColorRef)> capturedColorBox = showCapturedColorBox;
+    std::function<bool(QWidget*, EditorCore&)> fileNamePrompt = askWorkName;
+    std::function<bool(QWidget*, const QString&)> question = askYesNo;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,12 +64,17 @@ private:
     void createWindow();
     void addDrawingArea();
     void showResult(const CommandResult& result);
+    void drawingAreaPressed(const QMouseEvent& event);
     void newTable();
     void showAuthor();
+    void readWorkFile();
+    void saveWorkFile();
+    void exportBitmap();
     void chooseLeftMode(LeftMouseMode mode, int id);
     void chooseRightMode(RightMouseMode mode, int id);
 
     EditorCore editor;
+    FileCommands files{editor};
     ColorChooser chooser;
     QPointer<NewTableDialog> openNewTable;
     DrawingArea* area = nullptr;
