@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,7 +34,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
-
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,26 +48,38 @@ namespace {
 // Texts typed into the cell editor and the count boxes: accents, the euro sign, tabs, line
 // breaks and other control characters included.
 const char16_t* const Texts[] = {
-    u"Lunes",      u"Matemáticas", u"Educación física", u"ñandú €", u"12",  u"0",
-    u"-3",         u"2.5",         u"99999",            u"\t",     u"\r\n", u"a\u0001b\u001F",
-    u"   ",        u"ÀÉÎÕÜ çß",    u"53",               u"21",     u"1",   u"x",
+    u"Lunes",   u"Matemáticas", u"Educación física",
+    u"ñandú €", u"12",          u"0",
+    u"-3",      u"2.5",         u"99999",
+    u"\t",      u"\r\n",        u"a\u0001b\u001F",
+    u"   ",     u"ÀÉÎÕÜ çß",    u"53",
+    u"21",      u"1",           u"x",
 };
 
 // Work names stay inside the temporary folder: no "/" and no "..".
 const char16_t* const Names[] = {u"horario", u"Clase 1", u"año", u"prueba_2", u"", u"ü"};
 
-const int Commands[] = {NewTableCommand,     ReadCommand,           SaveCommand,
-                        ExportCommand,       EditCellCommand,       CopyCellCommand,
-                        PasteCellCommand,    CaptureColorCommand,   FavouriteColorsCommand,
-                        AuthorCommand};
+const int Commands[] = {
+    NewTableCommand, ReadCommand,      SaveCommand,         ExportCommand,          EditCellCommand,
+    CopyCellCommand, PasteCellCommand, CaptureColorCommand, FavouriteColorsCommand, AuthorCommand};
 
 class Soak : public QObject {
 public:
     Soak(MainWindow& window, QString folder, unsigned seed, int actions)
         : window(window), folder(std::move(folder)), seed(seed), total(actions), random(seed) {}
 
-    void start() { QTimer::singleShot(0, this, [this] { step(); }); }
+    void start() {
+        QTimer::singleShot(0, this, [this] { step(); });
+    }
     bool failed() const { return failure; }
+    QString summary() const {
+        return QStringLiteral("%1 menu commands, %2 presses on the table, %3 in dialogs, %4 work "
+                              "files")
+            .arg(commands)
+            .arg(presses)
+            .arg(dialogActions)
+            .arg(QDir(folder).entryList({QStringLiteral("*.log")}, QDir::Files).size());
+    }
     int done() const { return count; }
 
 private:
@@ -147,10 +160,13 @@ private:
         QWidget* dialog = openDialog();
         const int choice = pick(10);
         if (dialog && (choice < 6 || mainWindowBlocked())) {
+            ++dialogActions;
             actInDialog(*dialog);
         } else if (choice < 8) {
+            ++presses;
             pressOnTable();
         } else {
+            ++commands;
             runCommand();
         }
     }
@@ -164,11 +180,12 @@ private:
     void pressOnTable() {
         QWindow* handle = window.windowHandle();
         DrawingArea& area = window.drawingArea();
-        const QPoint at = area.mapTo(&window, QPoint(pick(area.width() + 4) - 2,
-                                                    pick(area.height() + 4) - 2));
+        const QPoint at =
+            area.mapTo(&window, QPoint(pick(area.width() + 4) - 2, pick(area.height() + 4) - 2));
         const Qt::MouseButton button = pick(3) == 0 ? Qt::RightButton : Qt::LeftButton;
         if (pick(4) == 0) {
-            const QPoint to = at + QPoint(pick(200) - 100, pick(200) - 100);
+            const QPoint to(std::clamp(at.x() + pick(200) - 100, 0, window.width() - 1),
+                            std::clamp(at.y() + pick(200) - 100, 0, window.height() - 1));
             QTest::mousePress(handle, button, {}, at);
             QTest::mouseMove(handle, to);
             QTest::mouseRelease(handle, button, {}, to);
@@ -183,6 +200,10 @@ private:
             return;
         }
         const bool namePrompt = dialog.windowTitle() == QLatin1String("Nombre del fichero");
+        if (pick(3) == 0) {
+            answer(dialog, namePrompt);
+            return;
+        }
         QList<QWidget*> controls;
         for (QWidget* child : dialog.findChildren<QWidget*>()) {
             if (child->isVisible() && child->isEnabled() && isControl(*child))
@@ -204,13 +225,29 @@ private:
                qobject_cast<const ImageControl*>(&w);
     }
 
+    // Every character as a key press carrying its text, as a keyboard with that key would send.
+    static void type(QWidget* widget, const QString& text) {
+        for (QChar c : text) {
+            const Qt::Key key = c == u'\t'   ? Qt::Key_Tab
+                                : c == u'\r' ? Qt::Key_Return
+                                : c == u'\n' ? Qt::Key_Enter
+                                : c.isLetterOrNumber() && c.unicode() < 128
+                                    ? Qt::Key(c.toUpper().unicode())
+                                    : Qt::Key_unknown;
+            QPointer<QWidget> alive(widget);
+            QTest::sendKeyEvent(QTest::Click, widget, key, QString(c), Qt::NoModifier);
+            if (!alive)
+                return; // a key closed the dialog
+        }
+    }
+
     void use(QWidget& control, const QString& text, bool namePrompt) {
         if (auto* edit = qobject_cast<QLineEdit*>(&control)) {
             if (namePrompt || pick(2))
                 edit->clear();
-            QTest::keyClicks(edit, text);
+            type(edit, text);
         } else if (qobject_cast<QTextEdit*>(&control) || qobject_cast<QPlainTextEdit*>(&control)) {
-            QTest::keyClicks(&control, text);
+            type(&control, text);
         } else if (auto* box = qobject_cast<QComboBox*>(&control)) {
             if (box->count() > 0)
                 box->setCurrentIndex(pick(box->count()));
@@ -229,6 +266,24 @@ private:
         }
     }
 
+    // What a user who means it does: fills the empty boxes with something sensible and accepts.
+    void answer(QWidget& dialog, bool namePrompt) {
+        for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
+            if (edit->isVisible() && edit->isEnabled() && edit->text().isEmpty())
+                type(edit, namePrompt ? QString::fromUtf16(pickFrom(Names))
+                                      : QString::number(1 + pick(21)));
+        }
+        for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+            const QString label = button->text().remove(QLatin1Char('&'));
+            if (button->isVisible() && button->isEnabled() &&
+                (label == QLatin1String("Aceptar") || label == QStringLiteral("Sí") ||
+                 label == QLatin1String("Archivar"))) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        }
+    }
+
     // Only its own answer buttons: picking a colour from the screen would grab the pointer.
     void answerColourDialog(QColorDialog& dialog) {
         if (pick(2))
@@ -244,6 +299,9 @@ private:
     unsigned seed;
     int total;
     int count = 0;
+    int commands = 0;
+    int presses = 0;
+    int dialogActions = 0;
     bool failure = false;
     std::mt19937 random;
 };
@@ -288,6 +346,7 @@ int main(int argc, char** argv) {
     const int status = app.exec();
     if (soak.failed() || status != 0)
         return 1;
-    std::printf("soak: seed %u, %d actions, no fault\n", seed, soak.done());
+    std::printf("soak: seed %u, %d actions (%s), no fault\n", seed, soak.done(),
+                qPrintable(soak.summary()));
     return 0;
 }
