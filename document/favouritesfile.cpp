@@ -1,6 +1,7 @@
 #include "document/favouritesfile.h"
 
 #include "document/atomicfile.h"
+#include "document/pathrules.h"
 
 #include <filesystem>
 #include <fstream>
@@ -39,11 +40,7 @@ std::string favouritesFilePath(const std::string& folder) {
 }
 
 bool favouritesFileExists(const std::string& path) {
-    if (path.find_first_of("*?") != std::string::npos) {
-        return false;
-    }
-    std::error_code ec;
-    return fs::exists(fs::path(path), ec);
+    return workFileExists(path);
 }
 
 FavouritePalette defaultFavourites() {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <sys/resource.h>
@@ -199,7 +200,7 @@ void FavouritesTest::failedStoreKeepsOldFile() {
         const FileSizeLimit limit(1000);
         error = storeFavourites(defaultFavourites(), path);
     }
-    QCOMPARE(error.number, ErrPathAccess); // EFBIG
+    QCOMPARE(error.number, writeFailure(EFBIG).number);
     QCOMPARE(contents(qpath), before);
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{"Mis Colores.log"});
