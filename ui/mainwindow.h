@@ -2,6 +2,8 @@
 
 #include "editor/editorcore.h"
 #include "editor/filecommands.h"
+#include "ui/capturedcolorbox.h"
+#include "ui/cellpropertiesdialog.h"
 #include "ui/colorchooser.h"
 #include "ui/filenameprompt.h"
 #include "ui/mainmenu.h"
@@ -12,6 +14,8 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+
+class QMouseEvent;
 
 namespace quelvara {
 
@@ -49,6 +53,8 @@ public:
     std::function<void(QWidget*, const QString&)> message = showMessage;
     std::function<bool(QWidget*, EditorCore&)> fileNamePrompt = askWorkName;
     std::function<bool(QWidget*, const QString&)> question = askYesNo;
+    std::function<bool(CellEditState&, const ColorRef&, ColorChooser&)> cellEditor = openCellEditor;
+    std::function<void(ColorRef)> capturedColorBox = showCapturedColorBox;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,6 +64,7 @@ private:
     void createWindow();
     void addDrawingArea();
     void showResult(const CommandResult& result);
+    void drawingAreaPressed(const QMouseEvent& event);
     void newTable();
     void showAuthor();
     void readWorkFile();
