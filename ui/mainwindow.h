@@ -1,9 +1,9 @@
 #pragma once
 
 #include "editor/editorcore.h"
+#include "editor/filecommands.h"
 #include "ui/capturedcolorbox.h"
 #include "ui/cellpropertiesdialog.h"
-#include "editor/filecommands.h"
 #include "ui/colorchooser.h"
 #include "ui/favouritesdialog.h"
 #include "ui/filenameprompt.h"
@@ -54,10 +54,10 @@ public:
             return showNewTableDialog(document, editState, colors, openNewTable);
         };
     std::function<void(QWidget*, const QString&)> message = showMessage;
-    std::function<bool(CellEditState&, const ColorRef&, ColorChooser&)> cellEditor = openCellEditor;
-    std::function<void(ColorRef)> capturedColorBox = showCapturedColorBox;
     std::function<bool(QWidget*, EditorCore&)> fileNamePrompt = askWorkName;
     std::function<bool(QWidget*, const QString&)> question = askYesNo;
+    std::function<bool(CellEditState&, const ColorRef&, ColorChooser&)> cellEditor = openCellEditor;
+    std::function<void(ColorRef)> capturedColorBox = showCapturedColorBox;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
