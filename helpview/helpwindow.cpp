@@ -19,6 +19,7 @@ HelpWindow::HelpWindow(const PageLoader& load)
     addPageArea();
     menu.buildPagesMenu(*this, [this](int id) { onCommand(id); });
     menu.followPage(page);
+    placeWindow();
     area->installEventFilter(this);
     render();
 }
@@ -39,7 +40,9 @@ void HelpWindow::addPageArea() {
     area = new PageArea(client);
     area->move(PageAreaLeft, PageAreaTop);
     area->showImage(&view);
+}
 
+void HelpWindow::placeWindow() {
     // The client area is measured below the menu bar, as the page area's place is.
     resize(HelpClientWidth, HelpClientHeight + menuBar()->sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -44,6 +44,7 @@ protected:
 private:
     void createWindow();
     void addPageArea();
+    void placeWindow();
     void pointerMoved(QPoint position);
     void leftPressed(QPoint position);
     void leftReleased();
