@@ -1,0 +1,122 @@
+// One drag step of the help viewer (the caption, a clear of the page image, the strip drawn into
+// it and the page area repainted from it) against the floor of the same three image operations
+// on plain QImages.
+
+#include "helpview/helpids.h"
+#include "helpview/helpwindow.h"
+#include "helpview/pagearea.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <vector>
+
+using namespace quelvara;
+
+namespace {
+
+constexpr int Repetitions = 9;
+
+void sendMouse(QWidget& area, QEvent::Type type, QPoint at, Qt::MouseButton button,
+               Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, area.mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(&area, &event);
+}
+
+void BM_DragStep(benchmark::State& state) {
+    HelpWindow window;
+    window.show();
+    QApplication::processEvents();
+    PageArea& area = window.pageArea();
+    sendMouse(area, QEvent::MouseButtonPress, QPoint(100, 300), Qt::LeftButton, Qt::LeftButton);
+    int step = 0;
+    for (auto _ : state) {
+        // Up and down in turns, so the view keeps showing pages.
+        const int y = 300 + ((step++ & 1) != 0 ? 40 : -40);
+        sendMouse(area, QEvent::MouseMove, QPoint(100, y), Qt::NoButton, Qt::LeftButton);
+        area.repaint();
+        benchmark::DoNotOptimize(window.pageImage().constBits());
+    }
+    sendMouse(area, QEvent::MouseButtonRelease, QPoint(100, 300), Qt::LeftButton, Qt::NoButton);
+}
+
+void copyRows(QImage& target, const QImage& source, int sourceTop, int rows, int width) {
+    const auto bytes = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < rows; ++y) {
+        std::memcpy(target.scanLine(y), source.constScanLine(sourceTop + y), bytes);
+    }
+}
+
+void BM_ImageFloor(benchmark::State& state) {
+    QImage strip(PageWidth, StripHeight, QImage::Format_RGB32);
+    strip.fill(Qt::gray);
+    QImage view(PageWidth, PageHeight, QImage::Format_RGB32);
+    QImage area(PageAreaWidth, PageAreaHeight, QImage::Format_RGB32);
+    int step = 0;
+    for (auto _ : state) {
+        const int top = 1000 + ((step++ & 1) != 0 ? 40 : -40);
+        view.fill(Qt::white);
+        copyRows(view, strip, top, PageHeight, PageWidth);
+        copyRows(area, view, 0, PageAreaHeight, PageWidth);
+        benchmark::DoNotOptimize(area.constBits());
+    }
+}
+
+// Keeps every repetition's CPU time per iteration, by benchmark.
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    CollectingReporter() : ConsoleReporter(OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                times[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    double median(const std::string& name) const {
+        const auto found = times.find(name);
+        if (found == times.end() || found->second.empty()) {
+            return 0;
+        }
+        std::vector<double> v = found->second;
+        std::sort(v.begin(), v.end());
+        const std::size_t n = v.size();
+        return n % 2 != 0 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+
+private:
+    std::map<std::string, std::vector<double>> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+
+    benchmark::RegisterBenchmark("dragstep", BM_DragStep)
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(Repetitions);
+    benchmark::RegisterBenchmark("floor", BM_ImageFloor)
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(Repetitions);
+    benchmark::Initialize(&argc, argv);
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const double ours = reporter.median("dragstep");
+    const double floor = reporter.median("floor");
+    std::printf("drag step median: %.1f us, floor median: %.1f us (CPU time)\n", ours, floor);
+    std::printf("helpview ratio: %.3f\n", floor > 0 ? ours / floor : 0.0);
+    return 0;
+}
