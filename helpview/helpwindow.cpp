@@ -94,20 +94,13 @@ void HelpWindow::goToPage(int number) {
 
 bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == area) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
         switch (event->type()) {
         case QEvent::MouseMove:
-            pointerMoved(mouse->position().toPoint());
+            pointerMoved(static_cast<QMouseEvent*>(event)->position().toPoint());
             break;
         case QEvent::MouseButtonPress:
-            if (mouse->button() == Qt::LeftButton) {
-                leftPressed(mouse->position().toPoint());
-            }
-            break;
         case QEvent::MouseButtonRelease:
-            if (mouse->button() == Qt::LeftButton) {
-                leftReleased();
-            }
+            leftButton(*static_cast<QMouseEvent*>(event));
             break;
         default:
             break;
@@ -115,6 +108,17 @@ bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     // The area's own handling always runs after ours.
     return QMainWindow::eventFilter(watched, event);
+}
+
+void HelpWindow::leftButton(const QMouseEvent& event) {
+    if (event.button() != Qt::LeftButton) {
+        return;
+    }
+    if (event.type() == QEvent::MouseButtonPress) {
+        leftPressed(event.position().toPoint());
+    } else {
+        leftReleased();
+    }
 }
 
 void HelpWindow::pointerMoved(QPoint position) {

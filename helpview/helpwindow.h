@@ -10,6 +10,8 @@
 #include <QPoint>
 #include <functional>
 
+class QMouseEvent;
+
 namespace quelvara {
 
 class PageArea;
@@ -46,6 +48,7 @@ private:
     void addPageArea();
     void placeWindow();
     void pointerMoved(QPoint position);
+    void leftButton(const QMouseEvent& event);
     void leftPressed(QPoint position);
     void leftReleased();
     bool onStrip(QPoint position) const;

@@ -134,9 +134,8 @@ private slots:
     }
 
     void pageThatCannotBeLoadedShowsWhiteWithANotice() {
-        const QImage strip = composePageStrip([](int page) {
-            return page == 3 ? QImage() : solidPage(page);
-        });
+        const QImage strip =
+            composePageStrip([](int page) { return page == 3 ? QImage() : solidPage(page); });
         const int top = 2 * 920;
         const QImage missing = strip.copy(0, top, 794, 900);
         const int dark = countPixels(missing, [](QColor c) { return c.value() < 100; });

@@ -44,8 +44,9 @@ struct MenuState {
 
 MenuState menuState(const HelpWindow& window) {
     const PagesMenu& menu = window.pagesMenu();
-    return {menu.action(PreviousPageCommand)->isEnabled(), menu.action(NextPageCommand)->isEnabled(),
-            menu.action(FirstPageCommand)->isEnabled(), menu.action(LastPageCommand)->isEnabled()};
+    return {menu.action(PreviousPageCommand)->isEnabled(),
+            menu.action(NextPageCommand)->isEnabled(), menu.action(FirstPageCommand)->isEnabled(),
+            menu.action(LastPageCommand)->isEnabled()};
 }
 
 // Input through the window, as the window system delivers it: a press grabs the pointer for the
@@ -54,9 +55,7 @@ class Pointer {
 public:
     explicit Pointer(HelpWindow& window) : window(window) {}
 
-    void press(QPoint inArea) {
-        QTest::mousePress(handle(), Qt::LeftButton, {}, toWindow(inArea));
-    }
+    void press(QPoint inArea) { QTest::mousePress(handle(), Qt::LeftButton, {}, toWindow(inArea)); }
     void move(QPoint inArea) { QTest::mouseMove(handle(), toWindow(inArea)); }
     void release(QPoint inArea) {
         QTest::mouseRelease(handle(), Qt::LeftButton, {}, toWindow(inArea));
@@ -141,7 +140,8 @@ private slots:
 
     void pageAreaShowsTheTopLeftOfThePageImage() {
         window->onCommand(NextPageCommand);
-        const QImage shown = window->pageArea().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown =
+            window->pageArea().grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.size(), QSize(850, 550));
         QCOMPARE(shown.copy(0, 0, 794, 550), window->pageImage().copy(0, 0, 794, 550));
         QImage band(56, 550, QImage::Format_RGB32);
@@ -177,12 +177,12 @@ private slots:
         QTest::addColumn<int>("page");
         QTest::addColumn<MenuState>("state");
         const QList<int> nineTimesNext(9, NextPageCommand);
-        QTest::newRow("Anterior on page 1") << QList<int>{PreviousPageCommand} << 1
-                                            << MenuState{false, true, false, true};
-        QTest::newRow("Siguiente") << QList<int>{NextPageCommand} << 2
-                                   << MenuState{true, true, true, true};
-        QTest::newRow("Siguiente nine times") << nineTimesNext << 10
-                                              << MenuState{true, false, true, false};
+        QTest::newRow("Anterior on page 1")
+            << QList<int>{PreviousPageCommand} << 1 << MenuState{false, true, false, true};
+        QTest::newRow("Siguiente")
+            << QList<int>{NextPageCommand} << 2 << MenuState{true, true, true, true};
+        QTest::newRow("Siguiente nine times")
+            << nineTimesNext << 10 << MenuState{true, false, true, false};
         QTest::newRow("Siguiente ten times") << nineTimesNext + QList<int>{NextPageCommand} << 10
                                              << MenuState{true, false, true, false};
         QTest::newRow("Siguiente nine times, Anterior")
@@ -320,7 +320,8 @@ private slots:
         whenShown<QMessageBox>([&shown](QMessageBox& box) {
             shown = true;
             QCOMPARE(box.windowTitle(), QStringLiteral("Programador"));
-            QCOMPARE(box.text(), QStringLiteral("No puedo ir a la pagina 11\nLa pagina no existe ..."));
+            QCOMPARE(box.text(),
+                     QStringLiteral("No puedo ir a la pagina 11\nLa pagina no existe ..."));
             QCOMPARE(box.icon(), QMessageBox::NoIcon);
             QCOMPARE(box.standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
             box.button(QMessageBox::Ok)->click();

@@ -39,22 +39,22 @@ void setCell(Timetable& table, int column, int row, const char16_t* text, ColorR
 void fillSampleWeek(Timetable& table) {
     const char16_t* days[] = {u"Hora", u"Lunes", u"Martes", u"Miércoles", u"Jueves", u"Viernes"};
     for (int c = 0; c < SampleColumns; ++c) {
-        setCell(table, c, 0, days[c], rgb(180, 206, 240), 12, true);
+        setCell(table, c, 0, days[c], rgb(180, 206, 240), 14, true);
     }
     const char16_t* hours[] = {u"9:00", u"10:00", u"11:00", u"11:30", u"12:30", u"13:30"};
     const char16_t* subjects[5][5] = {
         {u"Matemáticas", u"Lengua", u"Inglés", u"Matemáticas", u"Música"},
         {u"Lengua", u"Ciencias", u"Matemáticas", u"Plástica", u"Lengua"},
-        {u"Recreo", u"Recreo", u"Recreo", u"Recreo", u"Recreo"},
+        {u"Música", u"Inglés", u"Ciencias", u"Matemáticas", u"Plástica"},
         {u"Inglés", u"Educación Física", u"Lengua", u"Ciencias", u"Inglés"},
         {u"Ciencias", u"Matemáticas", u"Educación Física", u"Lengua", u"Tutoría"},
     };
     for (int r = 1; r < SampleRows; ++r) {
-        setCell(table, 0, r, hours[r - 1], rgb(255, 242, 204), 11, true, true);
+        setCell(table, 0, r, hours[r - 1], rgb(255, 242, 204), 13, true, true);
         for (int c = 1; c < SampleColumns; ++c) {
             const char16_t* subject = r == 3 ? u"Recreo" : subjects[r < 3 ? r - 1 : r - 2][c - 1];
             const bool pause = r == 3;
-            setCell(table, c, r, subject, pause ? rgb(214, 238, 214) : White, pause ? 10 : 11,
+            setCell(table, c, r, subject, pause ? rgb(214, 238, 214) : White, pause ? 12 : 13,
                     false, pause);
         }
     }
