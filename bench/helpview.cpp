@@ -2,18 +2,16 @@
 // it and the page area repainted from it) against the floor of the same three image operations
 // on plain QImages.
 
+#include "collectingreporter.h"
 #include "helpview/helpids.h"
 #include "helpview/helpwindow.h"
 #include "helpview/pagearea.h"
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <vector>
 
 using namespace quelvara;
 
@@ -65,35 +63,6 @@ void BM_ImageFloor(benchmark::State& state) {
         benchmark::DoNotOptimize(area.constBits());
     }
 }
-
-// Keeps every repetition's CPU time per iteration, by benchmark.
-class CollectingReporter : public benchmark::ConsoleReporter {
-public:
-    CollectingReporter() : ConsoleReporter(OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                times[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    double median(const std::string& name) const {
-        const auto found = times.find(name);
-        if (found == times.end() || found->second.empty()) {
-            return 0;
-        }
-        std::vector<double> v = found->second;
-        std::sort(v.begin(), v.end());
-        const std::size_t n = v.size();
-        return n % 2 != 0 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-    }
-
-private:
-    std::map<std::string, std::vector<double>> times;
-};
 
 } // namespace
 

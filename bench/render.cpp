@@ -1,6 +1,7 @@
 // A full redraw of the largest table, every cell full, against a floor: Qt drawing the same
 // texts word-wrapped into the same rectangles.
 
+#include "collectingreporter.h"
 #include "document/cell.h"
 #include "document/timetable.h"
 #include "document/windows1252.h"
@@ -102,10 +103,10 @@ void BM_QtWordWrapFloor(benchmark::State& state) {
              QString::fromStdU16String(decodeWindows1252(cell.text))});
     }
     const Cell& first = table.cells().front();
-    const QFont font =
-        FontCache::shared()
-            .requestFont(QString::fromStdString(first.fontName), first.fontSize, styleMask(first))
-            ->font;
+    const QFont font = FontCache::shared()
+                           .requestFont(QString::fromStdString(first.format.fontName),
+                                        first.format.fontSize, styleMask(first))
+                           ->font;
     QImage image(TableBitmapWidth, TableBitmapHeight, QImage::Format_RGB32);
     for (auto _ : state) {
         image.fill(Qt::white);
@@ -118,33 +119,6 @@ void BM_QtWordWrapFloor(benchmark::State& state) {
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-
-// Keeps every repetition's CPU time per iteration, by benchmark.
-class CollectingReporter : public benchmark::ConsoleReporter {
-public:
-    CollectingReporter() : ConsoleReporter(OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    double median(const std::string& name) const {
-        auto found = times.find(name);
-        if (found == times.end() || found->second.empty())
-            return 0;
-        std::vector<double> v = found->second;
-        std::sort(v.begin(), v.end());
-        const std::size_t n = v.size();
-        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-    }
-
-private:
-    std::map<std::string, std::vector<double>> times;
-};
 
 } // namespace
 

@@ -104,9 +104,21 @@ private:
 
 #endif
 
+bool isReadOnlyFile(const fs::path& target) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(target, ec);
+    if (ec || !fs::exists(status)) {
+        return false;
+    }
+    constexpr auto anyWrite =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    return (status.permissions() & anyWrite) == fs::perms::none;
+}
+
 } // namespace
 
-FileError writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+FileError writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                              ReadOnlyTarget readOnly) {
     if (path.empty()) {
         return openFailure();
     }
@@ -114,6 +126,9 @@ FileError writeFileAtomically(const std::string& path, std::span<const std::uint
     std::error_code ec;
     if (fs::is_directory(target, ec)) {
         return openFailure();
+    }
+    if (readOnly == ReadOnlyTarget::Refuse && isReadOnlyFile(target)) {
+        return fileError(ErrPermissionDenied);
     }
 #ifndef _WIN32
     TempFile temp(target);

@@ -11,6 +11,12 @@ namespace quelvara {
 // Writes the bytes to a temporary file beside `path` and renames it over the target only once
 // everything is written and flushed, so a failure leaves any previous file byte for byte.
 // `path` is in the platform's file name encoding (UTF-8 on Linux).
-FileError writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+// A read-only target is either made writable and replaced (the work files), or left as it is
+// and refused with 70 (exported bitmaps). The check reads the file's write bits itself, so it
+// holds for the superuser too.
+enum class ReadOnlyTarget { Replace, Refuse };
+
+FileError writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                              ReadOnlyTarget readOnly = ReadOnlyTarget::Replace);
 
 } // namespace quelvara

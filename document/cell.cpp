@@ -18,36 +18,28 @@ std::string cutTo(std::string value, std::size_t limit) {
 
 } // namespace
 
-int styleMask(const Cell& cell) {
+int styleMask(const CellFormat& format) {
     int mask = 0;
-    if (flagOn(cell.bold)) {
+    if (flagOn(format.bold)) {
         mask |= StyleBold;
     }
-    if (flagOn(cell.italic)) {
+    if (flagOn(format.italic)) {
         mask |= StyleItalic;
     }
-    if (flagOn(cell.underline)) {
+    if (flagOn(format.underline)) {
         mask |= StyleUnderline;
     }
-    if (flagOn(cell.strikeOut)) {
+    if (flagOn(format.strikeOut)) {
         mask |= StyleStrikeOut;
     }
-    if (flagOn(cell.leading)) {
+    if (flagOn(format.leading)) {
         mask |= StyleLeading;
     }
     return mask;
 }
 
 void copyCellContent(const Cell& source, Cell& target) {
-    target.backColor = source.backColor;
-    target.textColor = source.textColor;
-    target.fontName = source.fontName;
-    target.fontSize = source.fontSize;
-    target.bold = source.bold;
-    target.italic = source.italic;
-    target.underline = source.underline;
-    target.strikeOut = source.strikeOut;
-    target.leading = source.leading;
+    target.format = source.format;
     target.text = source.text;
     target.alignment = source.alignment;
 }

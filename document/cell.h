@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/cellformat.h"
 #include "document/colorref.h"
 
 #include <cstdint>
@@ -34,15 +35,7 @@ struct Cell {
     std::int32_t bottom = 0;
     std::int16_t column = 0;
     std::int16_t row = 0;
-    ColorRef backColor = 0;
-    ColorRef textColor = 0;
-    std::string fontName;
-    std::int16_t fontSize = 0;
-    std::int32_t bold = 0;
-    std::int32_t italic = 0;
-    std::int32_t underline = 0;
-    std::int32_t strikeOut = 0;
-    std::int32_t leading = 0;
+    CellFormat format;
     std::string text;
     std::int16_t alignment = 0;
     std::int16_t tableColumns = 0;
@@ -56,7 +49,8 @@ struct Cell {
 // A flag counts only when it holds exactly 1.
 constexpr bool flagOn(std::int32_t flag) { return flag == 1; }
 
-int styleMask(const Cell& cell);
+int styleMask(const CellFormat& format);
+inline int styleMask(const Cell& cell) { return styleMask(cell.format); }
 
 // Copies text and formatting; the target keeps its rectangle, position and table copies.
 void copyCellContent(const Cell& source, Cell& target);

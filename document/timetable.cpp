@@ -12,36 +12,36 @@ constexpr bool withinLimits(int columns, int rows) {
 
 } // namespace
 
-void Timetable::resetEmpty(int columns, int rows, ColorRef color, int thickness) {
-    assert(withinLimits(columns, rows));
-    columnCount = static_cast<std::int16_t>(columns);
-    rowCount = static_cast<std::int16_t>(rows);
-    cellWidth = static_cast<std::int16_t>(TableAreaWidth / columns);
-    cellHeight = static_cast<std::int16_t>(TableAreaHeight / rows);
+void Timetable::resetEmpty(int columnCount, int rowCount, ColorRef color, int thickness) {
+    assert(withinLimits(columnCount, rowCount));
+    columns = static_cast<std::int16_t>(columnCount);
+    rows = static_cast<std::int16_t>(rowCount);
+    width = static_cast<std::int16_t>(TableAreaWidth / columnCount);
+    height = static_cast<std::int16_t>(TableAreaHeight / rowCount);
     lineColor = color;
     lineThickness = static_cast<std::int16_t>(thickness);
-    grid.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), Cell{});
+    grid.assign(static_cast<std::size_t>(columnCount) * static_cast<std::size_t>(rowCount), Cell{});
 }
 
-void Timetable::createTimetable(int columns, int rows, ColorRef color, int thickness,
+void Timetable::createTimetable(int columnCount, int rowCount, ColorRef color, int thickness,
                                 const std::function<void(const Cell&)>& eachNewCell) {
-    resetEmpty(columns, rows, color, thickness);
+    resetEmpty(columnCount, rowCount, color, thickness);
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             Cell& cell = cellAt(c, r);
-            cell.left = c * cellWidth + 1;
-            cell.top = r * cellHeight + 1;
-            cell.right = (c + 1) * cellWidth + 1;
-            cell.bottom = (r + 1) * cellHeight + 1;
+            cell.left = c * width + 1;
+            cell.top = r * height + 1;
+            cell.right = (c + 1) * width + 1;
+            cell.bottom = (r + 1) * height + 1;
             cell.column = static_cast<std::int16_t>(c);
             cell.row = static_cast<std::int16_t>(r);
-            cell.backColor = White;
-            cell.textColor = Black;
-            cell.fontName = "Times New Roman";
-            cell.fontSize = 10;
+            cell.format.backColor = White;
+            cell.format.textColor = Black;
+            cell.format.fontName = "Times New Roman";
+            cell.format.fontSize = 10;
             cell.alignment = AlignLeft;
-            cell.tableColumns = columnCount;
-            cell.tableRows = rowCount;
+            cell.tableColumns = columns;
+            cell.tableRows = rows;
             cell.tableLineThickness = lineThickness;
             cell.tableLineColor = lineColor;
             if (eachNewCell) {
@@ -52,18 +52,18 @@ void Timetable::createTimetable(int columns, int rows, ColorRef color, int thick
 }
 
 bool Timetable::contains(int column, int row) const {
-    return column >= 0 && column < columnCount && row >= 0 && row < rowCount;
+    return column >= 0 && column < columns && row >= 0 && row < rows;
 }
 
 Cell& Timetable::cellAt(int column, int row) {
     assert(contains(column, row));
-    return grid[static_cast<std::size_t>(row) * static_cast<std::size_t>(columnCount) +
+    return grid[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
                 static_cast<std::size_t>(column)];
 }
 
 const Cell& Timetable::cellAt(int column, int row) const {
     assert(contains(column, row));
-    return grid[static_cast<std::size_t>(row) * static_cast<std::size_t>(columnCount) +
+    return grid[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
                 static_cast<std::size_t>(column)];
 }
 

@@ -15,12 +15,9 @@ inline constexpr int TableAreaWidth = 980;
 inline constexpr int TableAreaHeight = 530;
 
 // The one document: a grid of cells with one line colour and thickness.
+// Its counts and cell size change only with the grid, through createTimetable or resetEmpty.
 class Timetable {
 public:
-    std::int16_t columnCount = 0;
-    std::int16_t rowCount = 0;
-    std::int16_t cellWidth = 0;
-    std::int16_t cellHeight = 0;
     ColorRef lineColor = Black;
     std::int16_t lineThickness = 1;
 
@@ -38,8 +35,16 @@ public:
     bool contains(int column, int row) const;
 
     const std::vector<Cell>& cells() const { return grid; }
+    std::int16_t columnCount() const { return columns; }
+    std::int16_t rowCount() const { return rows; }
+    std::int16_t cellWidth() const { return width; }
+    std::int16_t cellHeight() const { return height; }
 
 private:
+    std::int16_t columns = 0;
+    std::int16_t rows = 0;
+    std::int16_t width = 0;
+    std::int16_t height = 0;
     std::vector<Cell> grid; // row-major
 };
 

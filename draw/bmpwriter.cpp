@@ -64,7 +64,9 @@ std::vector<std::uint8_t> encodeBmp24(const QImage& image) {
 
 FileError writeBmp24(const QImage& image, const QString& fileName) {
     const std::vector<std::uint8_t> bytes = encodeBmp24(image);
-    return writeFileAtomically(QFile::encodeName(fileName).toStdString(), bytes);
+    // An exported bitmap someone made read-only stays as it is.
+    return writeFileAtomically(QFile::encodeName(fileName).toStdString(), bytes,
+                               ReadOnlyTarget::Refuse);
 }
 
 } // namespace quelvara

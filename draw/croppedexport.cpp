@@ -19,9 +19,9 @@ bool plausibleSide(long long pixels) {
 
 FileError exportCroppedBitmap(TableRenderer& renderer, const Timetable& table,
                               const QString& fileName) {
-    if (table.columnCount < 1 || table.rowCount < 1)
+    if (table.columnCount() < 1 || table.rowCount() < 1)
         return fileError(ErrPathAccess);
-    const Cell& last = table.cellAt(table.columnCount - 1, table.rowCount - 1);
+    const Cell& last = table.cellAt(table.columnCount() - 1, table.rowCount() - 1);
     // Rectangles read from a file can be anything; refuse rather than allocate absurd bitmaps.
     const long long width = static_cast<long long>(last.right) + Margin;
     const long long height = static_cast<long long>(last.bottom) + Margin;

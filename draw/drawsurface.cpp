@@ -12,6 +12,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 namespace quelvara {
 
@@ -74,25 +75,8 @@ int roundHalfEven(double value) {
 
 } // namespace
 
-class DrawSurface::Impl {
-public:
-    explicit Impl(FontCache& fonts) : fonts(fonts) {}
-
-    QImage* image() const { return target.image; }
-    void changed() const {
-        if (target.changed)
-            target.changed();
-    }
-    const SurfaceFont& font() {
-        if (!selected)
-            selected = fonts.requestFont(DefaultFace, DefaultPoints, 0);
-        return *selected;
-    }
-    void outline(long long x1, long long y1, long long x2, long long y2, ColorRef color);
-    void drawText(const QString& text, const SurfaceFont& font);
-
-    FontCache& fonts;
-    DrawTarget target;
+// What each target remembers between attachments, as a device context would.
+struct TargetState {
     ColorRef foreground = paletteColor(QPalette::WindowText);
     ColorRef background = paletteColor(QPalette::Button);
     bool transparentText = false;
@@ -103,11 +87,39 @@ public:
     int justifyBreaks = 0;
 };
 
+class DrawSurface::Impl {
+public:
+    explicit Impl(FontCache& fonts) : fonts(fonts) {}
+
+    QImage* image() const { return target.image; }
+    void changed() const {
+        if (target.changed)
+            target.changed();
+    }
+    const SurfaceFont& font() {
+        if (!st->selected)
+            st->selected = fonts.requestFont(DefaultFace, DefaultPoints, 0);
+        return *st->selected;
+    }
+    void attach(DrawTarget next) {
+        target = std::move(next);
+        st = target.image ? &states[target.image] : &detached;
+    }
+    void outline(long long x1, long long y1, long long x2, long long y2, ColorRef color);
+    void drawText(const QString& text, const SurfaceFont& font);
+
+    FontCache& fonts;
+    DrawTarget target;
+    std::unordered_map<const QImage*, TargetState> states; // nodes stay put on rehash
+    TargetState detached;
+    TargetState* st = &detached;
+};
+
 // The pen of width w covers b - w/2 ... b + (w-1)/2 around each border line b, the border
 // lines being the first and last column and row inside the box.
 void DrawSurface::Impl::outline(long long x1, long long y1, long long x2, long long y2,
                                 ColorRef color) {
-    const long long w = std::max(penWidth, 1);
+    const long long w = std::max(st->penWidth, 1);
     const long long before = w / 2;
     const long long after = (w - 1) / 2;
     const long long left = x1 - before;
@@ -123,18 +135,18 @@ void DrawSurface::Impl::outline(long long x1, long long y1, long long x2, long l
 
 void DrawSurface::Impl::drawText(const QString& text, const SurfaceFont& font) {
     QImage& img = *image();
-    const long long x = position.x();
-    const long long y = position.y();
+    const long long x = st->position.x();
+    const long long y = st->position.y();
     const QRect band = clippedRect(x, y, img.width() - 1LL, y + font.lineHeight - 1, img);
     if (band.isEmpty())
         return;
     const FontMeasurer& m = *font.measurer;
     QList<quint32> glyphs;
     QList<QPointF> positions;
-    const long long width = m.layout(text, justifyExtra, justifyBreaks, glyphs, positions);
+    const long long width = m.layout(text, st->justifyExtra, st->justifyBreaks, glyphs, positions);
     const long long baseline = y + m.ascent();
     const QPointF origin{double(x), double(baseline)};
-    const QColor color(toQRgb(foreground));
+    const QColor color(toQRgb(st->foreground));
     // A band of `rows` rows starting at `top`, as wide as the text.
     const auto strip = [&](long long top, long long rows) {
         return clippedRect(x, top, x + width - 1, top + rows - 1, img);
@@ -142,8 +154,8 @@ void DrawSurface::Impl::drawText(const QString& text, const SurfaceFont& font) {
 
     QPainter painter(&img);
     painter.setClipRect(band);
-    if (!transparentText)
-        painter.fillRect(strip(y, m.height()), QColor(toQRgb(background)));
+    if (!st->transparentText)
+        painter.fillRect(strip(y, m.height()), QColor(toQRgb(st->background)));
     painter.setPen(color);
     if (m.hasRawFont()) {
         QGlyphRun run;
@@ -170,15 +182,21 @@ DrawSurface::DrawSurface(FontCache& fonts) : d(std::make_unique<Impl>(fonts)) {}
 DrawSurface::~DrawSurface() = default;
 
 void DrawSurface::attachTarget(DrawTarget target) {
-    d->target = std::move(target);
+    d->attach(std::move(target));
 }
 
 void DrawSurface::attachTarget(QImage& bitmap) {
-    d->target = DrawTarget{&bitmap, {}, {}};
+    d->attach(DrawTarget{&bitmap, {}, {}});
 }
 
 void DrawSurface::detachTarget() {
-    d->target = DrawTarget{};
+    d->attach(DrawTarget{});
+}
+
+void DrawSurface::forgetTarget(const QImage& bitmap) {
+    if (d->target.image == &bitmap)
+        d->attach(DrawTarget{});
+    d->states.erase(&bitmap);
 }
 
 bool DrawSurface::hasTarget() const {
@@ -189,24 +207,24 @@ void DrawSurface::clearTarget(ColorRef color) {
     if (!hasTarget())
         return;
     QImage& img = *d->image();
-    fillRect(img, img.rect(), color == DefaultColor ? d->background : plainColor(color));
-    d->position = QPoint(0, 0);
+    fillRect(img, img.rect(), color == DefaultColor ? d->st->background : plainColor(color));
+    d->st->position = QPoint(0, 0);
     d->changed();
 }
 
 // A transparent background keeps the colour, so clearing with the default still has one.
 void DrawSurface::setColors(ColorRef foreground, ColorRef background) {
-    d->foreground =
+    d->st->foreground =
         foreground == DefaultColor ? paletteColor(QPalette::WindowText) : plainColor(foreground);
-    d->transparentText = background == NoColor;
+    d->st->transparentText = background == NoColor;
     if (background == DefaultColor)
-        d->background = paletteColor(QPalette::Button);
+        d->st->background = paletteColor(QPalette::Button);
     else if (background != NoColor)
-        d->background = plainColor(background);
+        d->st->background = plainColor(background);
 }
 
 void DrawSurface::setPenWidth(int pixels) {
-    d->penWidth = pixels;
+    d->st->penWidth = pixels;
 }
 
 void DrawSurface::drawBox(int x1, int y1, int x2, int y2, int /*rounding*/, ColorRef line,
@@ -221,7 +239,7 @@ void DrawSurface::drawBox(int x1, int y1, int x2, int y2, int /*rounding*/, Colo
     if (x1 == x2 || y1 == y2)
         return;
     const bool hasLine = line != NoColor;
-    const ColorRef lineColor = line == DefaultColor ? d->foreground : plainColor(line);
+    const ColorRef lineColor = line == DefaultColor ? d->st->foreground : plainColor(line);
     const bool hasFill = fill == DefaultColor ? hasLine : fill != NoColor;
     const ColorRef fillColor = fill == DefaultColor ? lineColor : plainColor(fill);
     QImage& img = *d->image();
@@ -233,11 +251,11 @@ void DrawSurface::drawBox(int x1, int y1, int x2, int y2, int /*rounding*/, Colo
 }
 
 QPoint DrawSurface::getPosition() const {
-    return d->position;
+    return d->st->position;
 }
 
 void DrawSurface::setPosition(double x, double y) {
-    d->position = QPoint(roundHalfEven(x), roundHalfEven(y));
+    d->st->position = QPoint(roundHalfEven(x), roundHalfEven(y));
 }
 
 void DrawSurface::printLine(const QString& text) {
@@ -248,8 +266,8 @@ void DrawSurface::printLine(const QString& text) {
         d->drawText(text, font);
         d->changed();
     }
-    const long long next = static_cast<long long>(d->position.y()) + font.lineHeight;
-    d->position = QPoint(0, static_cast<int>(std::min<long long>(next, INT_MAX)));
+    const long long next = static_cast<long long>(d->st->position.y()) + font.lineHeight;
+    d->st->position = QPoint(0, static_cast<int>(std::min<long long>(next, INT_MAX)));
 }
 
 QSize DrawSurface::measureText(const QString& text) const {
@@ -270,12 +288,12 @@ const SurfaceFont* DrawSurface::requestFont(const QString& face, int points, int
 }
 
 void DrawSurface::selectFont(const SurfaceFont* font) {
-    d->selected = font;
+    d->st->selected = font;
 }
 
 void DrawSurface::setJustification(int extraPixels, int breaks) {
-    d->justifyExtra = breaks > 0 ? extraPixels : 0;
-    d->justifyBreaks = std::max(breaks, 0);
+    d->st->justifyExtra = breaks > 0 ? extraPixels : 0;
+    d->st->justifyBreaks = std::max(breaks, 0);
 }
 
 QImage DrawSurface::newBitmap(int width, int height) {

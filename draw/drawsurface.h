@@ -10,14 +10,13 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
-
 #include <memory>
 
 namespace quelvara {
 
-// The one drawing surface every picture goes through: a current target with colours, pen
-// width, font and a current text position. That state belongs to the surface: attaching
-// another target keeps it.
+// The one drawing surface every picture goes through: a current target, and for each target its
+// own colours, pen width, font, text position and justification, found again when it is
+// attached again.
 class DrawSurface {
 public:
     explicit DrawSurface(FontCache& fonts = FontCache::shared());
@@ -28,9 +27,12 @@ public:
     void attachTarget(DrawTarget target);
     void attachTarget(QImage& bitmap); // an off-screen bitmap
     void detachTarget();
+    // Drops what the surface remembers of a bitmap about to be freed, so one made in its place
+    // starts with fresh state.
+    void forgetTarget(const QImage& bitmap);
     bool hasTarget() const;
 
-    void clearTarget(ColorRef color);                   // -1: the background colour
+    void clearTarget(ColorRef color); // -1: the background colour
     void setColors(ColorRef foreground, ColorRef background);
     void setPenWidth(int pixels);
     void drawBox(int x1, int y1, int x2, int y2, int rounding, ColorRef line, ColorRef fill);

@@ -1,28 +1,31 @@
 #include "draw/fontsetup.h"
 
-#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QString>
-#include <QStringList>
 
 namespace quelvara {
 
 namespace {
-
-const QString WineFontFolder = QStringLiteral("/usr/share/wine/fonts/");
 
 struct Substitution {
     const char* windowsFace;
     QStringList candidates; // the first one installed wins
 };
 
-void registerWineTahoma() {
-    for (const char* file : {"tahoma.ttf", "tahomabd.ttf"}) {
-        const QString path = WineFontFolder + QLatin1String(file);
-        if (QFile::exists(path))
-            QFontDatabase::addApplicationFont(path);
-    }
+// DejaVu Sans Condensed stands in for the dialog faces: its advances at 13 px are within a few
+// per cent of theirs, so fixed layouts fit, and its bold is a real bold.
+const std::vector<Substitution>& substitutions() {
+    static const QStringList sans{"Liberation Sans", "DejaVu Sans"};
+    static const QStringList dialog = QStringList{"DejaVu Sans Condensed"} + sans;
+    static const std::vector<Substitution> table{
+        {"Times New Roman", {"Liberation Serif", "DejaVu Serif", "Liberation Sans"}},
+        {"Arial", sans},
+        {"Courier New", {"Liberation Mono", "DejaVu Sans Mono"}},
+        {"MS Sans Serif", dialog},
+        {"Tahoma", dialog},
+    };
+    return table;
 }
 
 QString firstInstalled(const QStringList& candidates, const QStringList& families) {
@@ -41,22 +44,20 @@ void installFontSubstitutions() {
         return;
     installed = true;
 
-    registerWineTahoma();
-    const QStringList sans{"Liberation Sans", "DejaVu Sans"};
-    const Substitution table[] = {
-        {"Times New Roman", {"Liberation Serif", "DejaVu Serif", "Liberation Sans"}},
-        {"Arial", sans},
-        {"Courier New", {"Liberation Mono", "DejaVu Sans Mono"}},
-        {"MS Sans Serif", QStringList{"Tahoma"} + sans},
-        {"Tahoma", QStringList{"Tahoma"} + sans},
-    };
+    // The toolkit tries the candidates in order when a font is resolved, so start-up need not
+    // enumerate the installed families.
+    for (const Substitution& entry : substitutions())
+        QFont::insertSubstitutions(QLatin1String(entry.windowsFace), entry.candidates);
+}
+
+QStringList substitutedWindowsFaces() {
     const QStringList families = QFontDatabase::families();
-    for (const Substitution& entry : table) {
-        const QString face = QLatin1String(entry.windowsFace);
-        const QString substitute = firstInstalled(entry.candidates, families);
-        if (!substitute.isEmpty() && substitute.compare(face, Qt::CaseInsensitive) != 0)
-            QFont::insertSubstitution(face, substitute);
+    QStringList faces;
+    for (const Substitution& entry : substitutions()) {
+        if (!firstInstalled(entry.candidates, families).isEmpty())
+            faces << QLatin1String(entry.windowsFace);
     }
+    return faces;
 }
 
 } // namespace quelvara

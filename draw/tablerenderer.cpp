@@ -20,6 +20,8 @@ QString fromStored(const std::string& bytes) {
 TableRenderer::TableRenderer(DrawSurface& surface) : surface(surface) {}
 
 void TableRenderer::newTableBitmap() {
+    if (bitmap)
+        surface.forgetTarget(*bitmap);
     bitmap = DrawSurface::newBitmap(TableBitmapWidth, TableBitmapHeight);
 }
 
@@ -42,8 +44,8 @@ void TableRenderer::clearTableBitmap() {
 
 void TableRenderer::drawEmptyGrid(const Timetable& table) {
     targetBitmap(&table);
-    for (int r = 0; r < table.rowCount; ++r) {
-        for (int c = 0; c < table.columnCount; ++c)
+    for (int r = 0; r < table.rowCount(); ++r) {
+        for (int c = 0; c < table.columnCount(); ++c)
             drawGridBox(table, c, r);
     }
 }
@@ -51,16 +53,16 @@ void TableRenderer::drawEmptyGrid(const Timetable& table) {
 // From the computed geometry, which for a table read from a file may differ from the cells'
 // stored rectangles.
 void TableRenderer::drawGridBox(const Timetable& table, int column, int row) {
-    const int w = table.cellWidth;
-    const int h = table.cellHeight;
+    const int w = table.cellWidth();
+    const int h = table.cellHeight();
     surface.drawBox(column * w + 1, row * h + 1, (column + 1) * w + 1, (row + 1) * h + 1, 0,
                     table.lineColor, NoColor);
 }
 
 void TableRenderer::renderTable(const Timetable& table) {
     targetBitmap(&table);
-    for (int r = 0; r < table.rowCount; ++r) {
-        for (int c = 0; c < table.columnCount; ++c) {
+    for (int r = 0; r < table.rowCount(); ++r) {
+        for (int c = 0; c < table.columnCount(); ++c) {
             drawGridBox(table, c, r);
             paintCell(table, table.cellAt(c, r));
         }
@@ -74,11 +76,11 @@ void TableRenderer::drawCell(const Timetable& table, const Cell& cell) {
 
 void TableRenderer::paintCell(const Timetable& table, const Cell& cell) {
     const SurfaceFont* font =
-        surface.requestFont(fromStored(cell.fontName), cell.fontSize, styleMask(cell));
+        surface.requestFont(fromStored(cell.format.fontName), cell.format.fontSize, styleMask(cell));
     surface.drawBox(cell.left, cell.top, cell.right, cell.bottom, 0, table.lineColor,
-                    cell.backColor);
+                    cell.format.backColor);
     drawCellText(surface, fromStored(cell.text), cell.alignment, cell.left,
-                 cell.top + table.cellHeight / 8, font, cell.textColor, table.cellWidth);
+                 cell.top + table.cellHeight() / 8, font, cell.format.textColor, table.cellWidth());
 }
 
 void TableRenderer::showTable(DrawTarget drawingArea) {

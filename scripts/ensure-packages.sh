@@ -4,7 +4,7 @@ quelvara_packages=(
   qt6-base-dev qt6-translations-l10n
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra
   libbenchmark-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool libxcb1-dev
 )
 
 ensure_packages() {

@@ -26,15 +26,15 @@ Cell distinctCell() {
     cell.bottom = 0x100F0E0D;
     cell.column = 0x1211;
     cell.row = 0x1413;
-    cell.backColor = 0x18171615;
-    cell.textColor = 0x1C1B1A19;
-    cell.fontName = "Font";
-    cell.fontSize = 0x1E1D;
-    cell.bold = 0x2221201F;
-    cell.italic = 0x26252423;
-    cell.underline = 0x2A292827;
-    cell.strikeOut = 0x2E2D2C2B;
-    cell.leading = 0x3231302F;
+    cell.format.backColor = 0x18171615;
+    cell.format.textColor = 0x1C1B1A19;
+    cell.format.fontName = "Font";
+    cell.format.fontSize = 0x1E1D;
+    cell.format.bold = 0x2221201F;
+    cell.format.italic = 0x26252423;
+    cell.format.underline = 0x2A292827;
+    cell.format.strikeOut = 0x2E2D2C2B;
+    cell.format.leading = 0x3231302F;
     cell.text = "Text";
     cell.alignment = 0x3433;
     cell.tableColumns = 0x3635;
@@ -58,15 +58,15 @@ char* toString(const Cell& c) {
             .arg(c.bottom)
             .arg(c.column)
             .arg(c.row)
-            .arg(c.backColor)
-            .arg(c.textColor)
-            .arg(QString::fromLatin1(c.fontName.data(), qsizetype(c.fontName.size())))
-            .arg(c.fontSize)
-            .arg(c.bold)
-            .arg(c.italic)
-            .arg(c.underline)
-            .arg(c.strikeOut)
-            .arg(c.leading)
+            .arg(c.format.backColor)
+            .arg(c.format.textColor)
+            .arg(QString::fromLatin1(c.format.fontName.data(), qsizetype(c.format.fontName.size())))
+            .arg(c.format.fontSize)
+            .arg(c.format.bold)
+            .arg(c.format.italic)
+            .arg(c.format.underline)
+            .arg(c.format.strikeOut)
+            .arg(c.format.leading)
             .arg(QString::fromLatin1(c.text.data(), qsizetype(c.text.size())))
             .arg(c.alignment)
             .arg(c.tableColumns)
@@ -170,27 +170,27 @@ void CellRecordTest::roundTrip_data() {
     negative.bottom = -70000;
     negative.column = -1;
     negative.row = std::numeric_limits<std::int16_t>::min();
-    negative.fontSize = -12;
-    negative.bold = -1;
-    negative.italic = 2;
-    negative.underline = std::numeric_limits<std::int32_t>::min();
+    negative.format.fontSize = -12;
+    negative.format.bold = -1;
+    negative.format.italic = 2;
+    negative.format.underline = std::numeric_limits<std::int32_t>::min();
     negative.alignment = -131;
     negative.tableLineThickness = -300;
     QTest::newRow("negative values") << negative;
 
     Cell colours = table.cellAt(0, 0);
-    colours.backColor = static_cast<ColorRef>(0xFF000000u);
-    colours.textColor = static_cast<ColorRef>(0x80FFFFFEu);
+    colours.format.backColor = static_cast<ColorRef>(0xFF000000u);
+    colours.format.textColor = static_cast<ColorRef>(0x80FFFFFEu);
     colours.tableLineColor = -2;
     QTest::newRow("colours with high bytes") << colours;
 
     Cell longest = table.cellAt(1, 1);
-    longest.fontName = std::string(FontNameMax, 'F');
+    longest.format.fontName = std::string(FontNameMax, 'F');
     longest.text = std::string(CellTextMax, 't');
     QTest::newRow("longest texts") << longest;
 
     Cell highBytes = table.cellAt(2, 2);
-    highBytes.fontName = "\xC1rial \x80";
+    highBytes.format.fontName = "\xC1rial \x80";
     highBytes.text = "Mi\xE9rcoles\r\n\x9F\xFF";
     QTest::newRow("high bytes and line break") << highBytes;
 
@@ -233,7 +233,7 @@ void CellRecordTest::encodeCutsTexts() {
     QFETCH(QByteArray, textField);
 
     Cell cell = distinctCell();
-    cell.fontName = fontName.toStdString();
+    cell.format.fontName = fontName.toStdString();
     cell.text = text.toStdString();
     const QByteArray record = bytesOf(encodeCell(cell));
     QCOMPARE(record.mid(28, 100), fontField);
@@ -271,9 +271,9 @@ void CellRecordTest::decodeTexts() {
     record.replace(28, 100, fontField);
     record.replace(150, 274, textField);
     const Cell cell = decodeCell(recordOf(record));
-    QCOMPARE(QByteArray::fromStdString(cell.fontName), fontName);
+    QCOMPARE(QByteArray::fromStdString(cell.format.fontName), fontName);
     QCOMPARE(QByteArray::fromStdString(cell.text), text);
-    QCOMPARE(cell.fontSize, distinctCell().fontSize);
+    QCOMPARE(cell.format.fontSize, distinctCell().format.fontSize);
     QCOMPARE(cell.alignment, distinctCell().alignment);
 }
 

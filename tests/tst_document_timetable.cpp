@@ -47,8 +47,8 @@ void TimetableTest::geometry() {
 
     Timetable table;
     table.createTimetable(columns, rows, Black, 1);
-    QCOMPARE(table.cellWidth, width);
-    QCOMPARE(table.cellHeight, height);
+    QCOMPARE(table.cellWidth(), width);
+    QCOMPARE(table.cellHeight(), height);
     QCOMPARE(table.cells().size(), std::size_t(columns * rows));
 
     const Cell& cell = table.cellAt(columns - 1, rows - 1);
@@ -72,8 +72,8 @@ void TimetableTest::geometry() {
 void TimetableTest::newCellValues() {
     Timetable table;
     table.createTimetable(4, 3, rgb(0x12, 0x34, 0x56), 7);
-    QCOMPARE(table.columnCount, 4);
-    QCOMPARE(table.rowCount, 3);
+    QCOMPARE(table.columnCount(), 4);
+    QCOMPARE(table.rowCount(), 3);
     QCOMPARE(table.lineColor, rgb(0x12, 0x34, 0x56));
     QCOMPARE(table.lineThickness, 7);
 
@@ -84,10 +84,10 @@ void TimetableTest::newCellValues() {
     expected.bottom = 2 * 176 + 1;
     expected.column = 2;
     expected.row = 1;
-    expected.backColor = White;
-    expected.textColor = Black;
-    expected.fontName = "Times New Roman";
-    expected.fontSize = 10;
+    expected.format.backColor = White;
+    expected.format.textColor = Black;
+    expected.format.fontName = "Times New Roman";
+    expected.format.fontSize = 10;
     expected.alignment = AlignLeft;
     expected.tableColumns = 4;
     expected.tableRows = 3;
@@ -112,12 +112,12 @@ void TimetableTest::createReplacesGrid() {
     Timetable table;
     table.createTimetable(53, 21, Black, 1);
     table.cellAt(0, 0).text = "Lunes";
-    table.cellAt(0, 0).backColor = rgb(1, 2, 3);
+    table.cellAt(0, 0).format.backColor = rgb(1, 2, 3);
 
     table.createTimetable(2, 2, Black, 1);
     QCOMPARE(table.cells().size(), std::size_t(4));
     QVERIFY(table.cellAt(0, 0).text.empty());
-    QCOMPARE(table.cellAt(0, 0).backColor, White);
+    QCOMPARE(table.cellAt(0, 0).format.backColor, White);
     QCOMPARE(table.cellAt(1, 1).right, 981);
 }
 
@@ -125,10 +125,10 @@ void TimetableTest::resetEmptyIsAllZero() {
     Timetable table;
     table.createTimetable(3, 3, Black, 1);
     table.resetEmpty(5, 4, rgb(9, 9, 9), 3);
-    QCOMPARE(table.columnCount, 5);
-    QCOMPARE(table.rowCount, 4);
-    QCOMPARE(table.cellWidth, 196);
-    QCOMPARE(table.cellHeight, 132);
+    QCOMPARE(table.columnCount(), 5);
+    QCOMPARE(table.rowCount(), 4);
+    QCOMPARE(table.cellWidth(), 196);
+    QCOMPARE(table.cellHeight(), 132);
     QCOMPARE(table.lineColor, rgb(9, 9, 9));
     QCOMPARE(table.lineThickness, 3);
     QVERIFY(table.cells() == std::vector<Cell>(20));
@@ -176,11 +176,11 @@ void TimetableTest::styleMask() {
     QFETCH(int, mask);
 
     Cell cell;
-    cell.bold = flags[0];
-    cell.italic = flags[1];
-    cell.underline = flags[2];
-    cell.strikeOut = flags[3];
-    cell.leading = flags[4];
+    cell.format.bold = flags[0];
+    cell.format.italic = flags[1];
+    cell.format.underline = flags[2];
+    cell.format.strikeOut = flags[3];
+    cell.format.leading = flags[4];
     QCOMPARE(quelvara::styleMask(cell), mask);
 }
 
@@ -188,15 +188,15 @@ void TimetableTest::copyCellContentKeepsPlace() {
     Timetable table;
     table.createTimetable(3, 2, rgb(5, 6, 7), 4);
     Cell& source = table.cellAt(0, 0);
-    source.backColor = rgb(10, 20, 30);
-    source.textColor = rgb(40, 50, 60);
-    source.fontName = "Arial";
-    source.fontSize = 24;
-    source.bold = 1;
-    source.italic = 2;
-    source.underline = 1;
-    source.strikeOut = -1;
-    source.leading = 1;
+    source.format.backColor = rgb(10, 20, 30);
+    source.format.textColor = rgb(40, 50, 60);
+    source.format.fontName = "Arial";
+    source.format.fontSize = 24;
+    source.format.bold = 1;
+    source.format.italic = 2;
+    source.format.underline = 1;
+    source.format.strikeOut = -1;
+    source.format.leading = 1;
     source.text = "Matem\xE1ticas";
     source.alignment = AlignJustified;
     source.tableColumns = 99; // table copies are never pasted

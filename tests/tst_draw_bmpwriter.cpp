@@ -1,4 +1,5 @@
 #include "draw/bmpwriter.h"
+#include "support.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -8,13 +9,6 @@
 using namespace quelvara;
 
 namespace {
-
-std::uint32_t le(const std::vector<std::uint8_t>& bytes, std::size_t at, int width) {
-    std::uint32_t value = 0;
-    for (int i = width - 1; i >= 0; --i)
-        value = value << 8 | bytes.at(at + i);
-    return value;
-}
 
 QImage pattern(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -66,7 +60,7 @@ private slots:
                                              {46, 4, 0},
                                              {50, 4, 0}};
         for (const auto& field : expected)
-            QCOMPARE(le(bytes, field[0], int(field[1])), field[2]);
+            QCOMPARE(testsupport::littleEndian(bytes, field[0], int(field[1])), field[2]);
     }
 
     void rowsBottomFirstInBlueGreenRed() {

@@ -3,6 +3,7 @@
 #include "draw/drawsurface.h"
 #include "draw/fontcache.h"
 #include "draw/fontsetup.h"
+#include "support.h"
 
 #include <QtTest>
 
@@ -12,15 +13,9 @@ namespace {
 
 // Every character 10 pixels wide, except 'i' (2) and 'W' (20), so widths and character counts
 // can part ways.
-class FixedMeasurer : public TextMeasurer {
-public:
-    int textWidth(QStringView text) const override {
-        int width = 0;
-        for (QChar c : text)
-            width += c == u'i' ? 2 : c == u'W' ? 20 : 10;
-        return width;
-    }
-};
+testsupport::FixedMeasurer narrowAndWide() {
+    return testsupport::FixedMeasurer(10, {{u'i', 2}, {u'W', 20}});
+}
 
 // The slots as a list of 100, `leading` first and empty after.
 QStringList slotList(QStringList leading) {
@@ -113,13 +108,13 @@ void CellTextLayoutTest::breaking() {
     QFETCH(int, width);
     QFETCH(QStringList, expected);
 
-    QCOMPARE(toList(breakCellText(text, width, FixedMeasurer())), expected);
+    QCOMPARE(toList(breakCellText(text, width, narrowAndWide())), expected);
 }
 
 void CellTextLayoutTest::leftoverStaysInLastSlot() {
     // Each "AB" is a line of its own at width 25; what remains after slot 99 stays together.
     const QString text = QStringList(150, "AB").join(u' ');
-    const LineSlots lines = breakCellText(text, 25, FixedMeasurer());
+    const LineSlots lines = breakCellText(text, 25, narrowAndWide());
 
     QStringList expected{"AB", ""};
     while (expected.size() < LineSlotCount - 1)

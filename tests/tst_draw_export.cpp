@@ -5,6 +5,7 @@
 #include "draw/fontcache.h"
 #include "draw/fontsetup.h"
 #include "draw/tablerenderer.h"
+#include "support.h"
 
 #include <QImageReader>
 #include <QtTest>
@@ -14,13 +15,6 @@ using namespace quelvara;
 namespace {
 
 constexpr ColorRef Red = rgb(255, 0, 0);
-
-std::uint32_t le32(const QByteArray& bytes, int at) {
-    return std::uint32_t(std::uint8_t(bytes[at])) |
-           std::uint32_t(std::uint8_t(bytes[at + 1])) << 8 |
-           std::uint32_t(std::uint8_t(bytes[at + 2])) << 16 |
-           std::uint32_t(std::uint8_t(bytes[at + 3])) << 24;
-}
 
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
@@ -43,6 +37,7 @@ private slots:
     void implausibleSizeRefused_data();
     void implausibleSizeRefused();
     void failures();
+    void readOnlyBitmapIsLeftAlone();
 
 private:
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -99,16 +94,16 @@ void ExportTest::geometry() {
 
     table.createTimetable(columns, rows, Black, thickness);
     table.cellAt(0, 0).text = "Hola";
-    table.cellAt(columns - 1, rows - 1).backColor = Red;
+    table.cellAt(columns - 1, rows - 1).format.backColor = Red;
     const QString file = path("geometry.bmp");
     QVERIFY(exportCroppedBitmap(renderer, table, file).ok());
 
     const QByteArray bytes = fileBytes(file);
     const int stride = (width * 3 + 3) / 4 * 4;
     QCOMPARE(bytes.size(), 54 + stride * height);
-    QCOMPARE(le32(bytes, 2), std::uint32_t(bytes.size()));
-    QCOMPARE(le32(bytes, 18), std::uint32_t(width));
-    QCOMPARE(le32(bytes, 22), std::uint32_t(height));
+    QCOMPARE(testsupport::littleEndian(bytes, 2, 4), std::uint32_t(bytes.size()));
+    QCOMPARE(testsupport::littleEndian(bytes, 18, 4), std::uint32_t(width));
+    QCOMPARE(testsupport::littleEndian(bytes, 22, 4), std::uint32_t(height));
     for (int row = 0; row < height; ++row) {
         for (int pad = width * 3; pad < stride; ++pad)
             QCOMPARE(bytes[54 + row * stride + pad], '\0');
@@ -133,7 +128,7 @@ void ExportTest::drawsOverTheCurrentBitmap() {
     table.createTimetable(53, 21, Black, 1);
     renderer.renderTable(table);
     renderer.tableBitmap().setPixel(956, 527, qRgb(255, 0, 0));
-    table.cellAt(0, 0).backColor = Red;
+    table.cellAt(0, 0).format.backColor = Red;
 
     const QString file = path("over.bmp");
     QVERIFY(exportCroppedBitmap(renderer, table, file).ok());
@@ -210,6 +205,23 @@ void ExportTest::failures() {
     const FileError error = exportCroppedBitmap(renderer, table, path("missing/folder.bmp"));
     QVERIFY(!error.ok());
     QVERIFY(!QFileInfo::exists(path("missing/folder.bmp")));
+}
+
+// Holds for the superuser too, who could write it anyway.
+void ExportTest::readOnlyBitmapIsLeftAlone() {
+    const QString file = path("kept.bmp");
+    QFile old(file);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old picture");
+    old.close();
+    QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    table.createTimetable(2, 2, Black, 1);
+    const FileError error = exportCroppedBitmap(renderer, table, file);
+    QCOMPARE(error.number, ErrPermissionDenied);
+    QCOMPARE(fileBytes(file), QByteArray("old picture"));
+    QCOMPARE(QFileInfo(file).permissions() & QFile::WriteOwner, QFileDevice::Permissions());
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 QTEST_MAIN(ExportTest)

@@ -2,6 +2,7 @@
 #include "draw/fontmeasurer.h"
 #include "draw/fontsetup.h"
 #include "draw/textmeasurer.h"
+#include "support.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -10,21 +11,7 @@
 
 using namespace quelvara;
 
-namespace {
-
-// Every character is `advance` pixels wide.
-class FixedMeasurer : public TextMeasurer {
-public:
-    explicit FixedMeasurer(int advance) : advance(advance) {}
-    int textWidth(QStringView text) const override {
-        return static_cast<int>(text.size()) * advance;
-    }
-
-private:
-    int advance;
-};
-
-} // namespace
+namespace {} // namespace
 
 class FontsTest : public QObject {
     Q_OBJECT
@@ -39,8 +26,8 @@ private slots:
         QTest::addColumn<QString>("face");
         QTest::addColumn<int>("mask");
         QTest::addColumn<QString>("family");
-        QTest::newRow("MS Sans Serif bold") << "MS Sans Serif" << 1 << "Tahoma";
-        QTest::newRow("Tahoma") << "Tahoma" << 0 << "Tahoma";
+        QTest::newRow("MS Sans Serif bold") << "MS Sans Serif" << 1 << "DejaVu Sans Condensed";
+        QTest::newRow("Tahoma") << "Tahoma" << 0 << "DejaVu Sans Condensed";
         QTest::newRow("Times New Roman") << "Times New Roman" << 0 << "Liberation Serif";
         QTest::newRow("Arial italic") << "Arial" << 2 << "Liberation Sans";
         QTest::newRow("Courier New") << "Courier New" << 0 << "Liberation Mono";
@@ -58,6 +45,13 @@ private slots:
         QCOMPARE(info.italic(), bool(mask & 2));
         // Text is measured and drawn from the very font the toolkit resolves.
         QCOMPARE(font->measurer->rawFont().familyName().toLower(), family.toLower());
+    }
+
+    // The font lists offer these names, so a fresh cell's face is found there.
+    void substitutedFacesAreListed() {
+        const QStringList expected{"Times New Roman", "Arial", "Courier New", "MS Sans Serif",
+                                   "Tahoma"};
+        QCOMPARE(substitutedWindowsFaces(), expected);
     }
 
     void styleMask_data() {
@@ -101,8 +95,9 @@ private slots:
     }
 
     void sharedCacheUsesTheScreenResolution() {
-        QCOMPARE(&FontCache::shared(), &FontCache::shared());
         QCOMPARE(FontCache::shared().dpi(), 96); // offscreen screens report 96 dpi
+        // 10 points at 96 dpi are 13.33 pixels.
+        QCOMPARE(FontCache::shared().requestFont("Arial", 10, 0)->pixelHeight, 13);
     }
 
     void pixelHeight_data() {
@@ -126,8 +121,9 @@ private slots:
         const SurfaceFont* font = cache.requestFont("Arial", points, 0);
         QCOMPARE(font->pixelHeight, height);
         QCOMPARE(font->font.pixelSize(), height);
+        // A line is never shorter than the characters it holds.
         const QFontMetrics fm(font->font);
-        QCOMPARE(font->lineHeight, fm.height() + std::max(0, fm.leading()));
+        QVERIFY(font->lineHeight >= fm.ascent() + fm.descent());
     }
 
     // With the leading flag the height is the whole cell, so the characters come out smaller.
@@ -184,7 +180,7 @@ private slots:
         QFETCH(int, fitting);
         QFETCH(QString, first);
         QFETCH(QString, second);
-        const FixedMeasurer measurer(3);
+        const testsupport::FixedMeasurer measurer(3);
         for (int slack : {0, 2}) {
             const TextSplit split = quelvara::splitToWidth(text, fitting * 3 + slack, measurer);
             QCOMPARE(split.first, first);

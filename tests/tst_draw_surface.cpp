@@ -247,6 +247,36 @@ private slots:
         QCOMPARE(surface->targetSize(), QSize(0, 0));
     }
 
+    // Rendering the table into its bitmap must not leave its colours and pen on the drawing
+    // area, and a bitmap made in place of a freed one must not inherit its state.
+    void eachTargetKeepsItsOwnState() {
+        QImage other = filled(20, 20, Paper);
+        surface->setColors(Red, Green);
+        surface->setPenWidth(5);
+        surface->setPosition(3, 4);
+
+        surface->attachTarget(other);
+        QCOMPARE(surface->getPosition(), QPoint(0, 0));
+        surface->drawBox(5, 5, 15, 15, 0, DefaultColor, NoColor);
+        const ColorRef windowText = fromQRgb(QGuiApplication::palette().windowText().color().rgb());
+        QCOMPARE(surface->readPixel(5, 5), windowText);
+        QCOMPARE(surface->readPixel(4, 5), Paper); // pen width 0 draws one pixel
+
+        surface->attachTarget(bitmap);
+        QCOMPARE(surface->getPosition(), QPoint(3, 4));
+        surface->drawBox(5, 5, 15, 15, 0, DefaultColor, NoColor);
+        QCOMPARE(surface->readPixel(3, 5), Red); // width 5 covers b - 2 ... b + 2
+
+        surface->forgetTarget(bitmap);
+        QVERIFY(!surface->hasTarget());
+        surface->attachTarget(bitmap);
+        QCOMPARE(surface->getPosition(), QPoint(0, 0));
+        bitmap = filled(20, 20, Paper);
+        surface->drawBox(5, 5, 15, 15, 0, DefaultColor, NoColor);
+        QCOMPARE(surface->readPixel(5, 5), windowText);
+        QCOMPARE(surface->readPixel(4, 5), Paper);
+    }
+
     void windowTargetIsToldOfChanges() {
         int changes = 0;
         int refreshes = 0;

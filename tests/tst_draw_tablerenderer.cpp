@@ -124,7 +124,7 @@ void TableRendererTest::gridLines() {
 
 void TableRendererTest::cellFillAndLineColour() {
     newTable(3, 2, Blue, 1);
-    table.cellAt(1, 0).backColor = Red;
+    table.cellAt(1, 0).format.backColor = Red;
     renderer.renderTable(table);
 
     QVERIFY(regionIs(QRect(QPoint(328, 2), QPoint(651, 264)), Red));
@@ -144,10 +144,10 @@ void TableRendererTest::storedRectanglesAndComputedGrid() {
     cell.top = 100;
     cell.right = 200;
     cell.bottom = 150;
-    cell.backColor = Red;
-    cell.textColor = Blue;
-    cell.fontName = "Arial";
-    cell.fontSize = 10;
+    cell.format.backColor = Red;
+    cell.format.textColor = Blue;
+    cell.format.fontName = "Arial";
+    cell.format.fontSize = 10;
     cell.alignment = AlignLeft;
     cell.text = "Hola mundo";
     renderer.renderTable(table);
@@ -204,7 +204,7 @@ void TableRendererTest::unknownAlignmentDrawsNoText() {
     Cell& cell = table.cellAt(1, 1);
     cell.text = "Hola mundo";
     cell.alignment = static_cast<std::int16_t>(alignment);
-    cell.backColor = Red;
+    cell.format.backColor = Red;
     renderer.renderTable(table);
 
     const QRect inside(QPoint(328, 267), QPoint(651, 529));
@@ -220,7 +220,7 @@ void TableRendererTest::drawCellAloneTargetsTheBitmap() {
     renderer.showTable(DrawTarget{&area, {}, {}});
     const QImage shown = area.copy();
 
-    table.cellAt(2, 1).backColor = Red;
+    table.cellAt(2, 1).format.backColor = Red;
     renderer.drawCell(table, table.cellAt(2, 1));
     QCOMPARE(at(800, 400), Red);
     QCOMPARE(at(978, 400), Black);
@@ -229,7 +229,7 @@ void TableRendererTest::drawCellAloneTargetsTheBitmap() {
 
 void TableRendererTest::showTableCopiesOntoTheDrawingArea() {
     newTable(3, 2);
-    table.cellAt(0, 0).backColor = Red;
+    table.cellAt(0, 0).format.backColor = Red;
     renderer.renderTable(table);
     QImage area(982, 534, QImage::Format_RGB32);
     area.fill(Qt::green);
@@ -251,9 +251,9 @@ void TableRendererTest::redrawsShareFonts() {
         Cell& cell = table.cellAt(i % 6, i / 6);
         cell.text = "Hola";
         if (i % 3 == 1)
-            cell.fontName = "Arial";
+            cell.format.fontName = "Arial";
         if (i % 3 == 2)
-            cell.bold = 1;
+            cell.format.bold = 1;
     }
     for (int i = 0; i < 100; ++i) {
         ownRenderer.clearTableBitmap();

@@ -1,4 +1,4 @@
-#include "dialogwatch.h"
+#include "support.h"
 #include "ui/colorchooser.h"
 
 #include <QColorDialog>
@@ -23,7 +23,7 @@ private slots:
     void blocksOnlyItsOwner();
 
 private:
-    QTemporaryDir settingsDir;
+    testsupport::PrivateSettings settings;
 };
 
 namespace {
@@ -43,10 +43,7 @@ struct Owner {
 
 void ColorChooserTest::initTestCase() {
     // The colour dialog stores its custom colours in the user's Qt settings.
-    QVERIFY(settingsDir.isValid());
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    QVERIFY(settings.isValid());
 }
 
 void ColorChooserTest::opensGreyBesideItsOwner() {

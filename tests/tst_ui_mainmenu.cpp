@@ -143,7 +143,7 @@ private slots:
         const MarksAndStates now = marksAndStates(window);
         QCOMPARE(now.save, enabled);
         QCOMPARE(now.exportBitmap, enabled);
-        QCOMPARE(window.hasTable(), enabled);
+        QCOMPARE(window.core().hasTable(), enabled);
         QCOMPARE(window.windowTitle(), caption);
         QCOMPARE(now.checked, (QList<int>{EditCellCommand, CaptureColorCommand}));
     }
@@ -176,8 +176,8 @@ private slots:
         for (int id : chosen) {
             window.mainMenu().action(id)->trigger();
         }
-        QCOMPARE(int(window.leftMouseMode()), left);
-        QCOMPARE(int(window.rightMouseMode()), right);
+        QCOMPARE(int(window.core().leftMouseMode), left);
+        QCOMPARE(int(window.core().rightMouseMode), right);
         const int leftItem =
             QList<int>{EditCellCommand, CopyCellCommand, PasteCellCommand}[left - 1];
         const int rightItem = QList<int>{CaptureColorCommand, FavouriteColorsCommand}[right - 1];
@@ -189,7 +189,7 @@ private slots:
         MainWindow window(folder.path());
         window.onCommand(PasteCellCommand);
         window.onCommand(FavouriteColorsCommand);
-        QCOMPARE(window.leftMouseMode(), PasteCell);
+        QCOMPARE(window.core().leftMouseMode, PasteCell);
         QCOMPARE(marksAndStates(window).checked,
                  (QList<int>{PasteCellCommand, FavouriteColorsCommand}));
     }

@@ -1,13 +1,17 @@
+#include "startup/startup.h"
+#include "support.h"
 #include "ui/commandids.h"
 #include "ui/dialogrunner.h"
 #include "ui/drawingarea.h"
 #include "ui/mainwindow.h"
 #include "ui/programfolder.h"
-#include "startup/startup.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -82,15 +86,15 @@ private slots:
     void startsAsAnEmptyEditor() {
         MainWindow window(folder.path());
         QCOMPARE(window.windowTitle(), QStringLiteral("Horario"));
-        QCOMPARE(window.hasTable(), false);
-        QCOMPARE(window.leftMouseMode(), EditCell);
-        QCOMPARE(window.rightMouseMode(), CaptureColor);
-        QCOMPARE(window.favouritesOpen(), false);
-        QVERIFY(window.workName().isEmpty());
-        QCOMPARE(window.programFolder(), folder.path());
-        QCOMPARE(window.document().lineColor, Black);
-        QCOMPARE(window.document().lineThickness, 1);
-        QCOMPARE(window.editState().committed, CellFormat{});
+        QCOMPARE(window.core().hasTable(), false);
+        QCOMPARE(window.core().leftMouseMode, EditCell);
+        QCOMPARE(window.core().rightMouseMode, CaptureColor);
+        QCOMPARE(window.core().favouritesOpen, false);
+        QVERIFY(window.core().workName().empty());
+        QCOMPARE(window.core().programFolder(), folder.path());
+        QCOMPARE(window.core().timetable().lineColor, Black);
+        QCOMPARE(window.core().timetable().lineThickness, 1);
+        QCOMPARE(window.core().cellEditState().committed, CellEditState{}.committed);
     }
 
     void hasTheFixedWindowFrame() {
@@ -141,6 +145,34 @@ private slots:
         QCOMPARE(image, white);
     }
 
+    // The whole way a user goes: the menu item, the real dialog with typed counts, "Aceptar".
+    void newTableThroughTheMenuAndTheDialog() {
+        MainWindow window(folder.path());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        bool typed = false;
+        whenShown<NewTableDialog>([&typed](NewTableDialog& dialog) {
+            QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("11006")), "7");
+            QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("11007")), "5");
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("11024")),
+                              Qt::LeftButton);
+            typed = true;
+        });
+        window.mainMenu().action(NewTableCommand)->trigger();
+
+        QVERIFY(typed);
+        QCOMPARE(window.windowTitle(),
+                 QStringLiteral("Ancho : 140 Alto : 106 filas : 5 columnas : 7"));
+        QVERIFY(window.mainMenu().action(SaveCommand)->isEnabled());
+        const QImage& image = window.drawingArea().image();
+        for (int x : {1, 140, 141, 980})
+            QCOMPARE(image.pixel(x, 50), 0xFF000000);
+        for (int x : {0, 2, 139, 981})
+            QCOMPARE(image.pixel(x, 50), WhitePixel);
+        QCOMPARE(image.pixel(70, 530), 0xFF000000);
+        QCOMPARE(image.pixel(70, 531), WhitePixel);
+    }
+
     void newTableShowsItsSizeInTheCaption_data() {
         QTest::addColumn<int>("columns");
         QTest::addColumn<int>("rows");
@@ -160,9 +192,9 @@ private slots:
         };
         window.onCommand(NewTableCommand);
         QCOMPARE(window.windowTitle(), caption);
-        QCOMPARE(window.hasTable(), true);
-        QCOMPARE(window.document().columnCount, columns);
-        QCOMPARE(window.document().rowCount, rows);
+        QCOMPARE(window.core().hasTable(), true);
+        QCOMPARE(window.core().timetable().columnCount(), columns);
+        QCOMPARE(window.core().timetable().rowCount(), rows);
     }
 
     // The dialog may change the line settings; the grid is drawn with what it left.
@@ -175,8 +207,8 @@ private slots:
             return NewTableChoice{true, 7, 5};
         };
         window.onCommand(NewTableCommand);
-        QCOMPARE(seen, &window.document());
-        QCOMPARE(window.document().cellAt(0, 0).tableLineColor, rgb(255, 0, 0));
+        QCOMPARE(seen, &window.core().timetable());
+        QCOMPARE(window.core().timetable().cellAt(0, 0).tableLineColor, rgb(255, 0, 0));
 
         const QImage& image = window.drawingArea().image();
         const int y = 50;

@@ -1,7 +1,7 @@
-#include "dialogwatch.h"
 #include "document/timetable.h"
 #include "draw/colorconv.h"
-#include "ui/celleditstate.h"
+#include "editor/celleditstate.h"
+#include "support.h"
 #include "ui/colorchooser.h"
 #include "ui/imagecontrol.h"
 #include "ui/newtabledialog.h"
@@ -36,6 +36,7 @@ struct Editor {
     Timetable document;
     CellEditState editState;
     ColorChooser chooser;
+    QPointer<NewTableDialog> open;
 
     Editor() { document.createTimetable(4, 3, Black, 1); }
 };
@@ -123,14 +124,11 @@ private slots:
     void runsBesideTheProgramOnceAtATime();
 
 private:
-    QTemporaryDir settingsDir;
+    testsupport::PrivateSettings settings;
 };
 
 void NewTableDialogTest::initTestCase() {
-    QVERIFY(settingsDir.isValid());
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    QVERIFY(settings.isValid());
 }
 
 void NewTableDialogTest::controls_data() {
@@ -280,8 +278,8 @@ void NewTableDialogTest::counts() {
         QCOMPARE(open.box(NewTableRowsBox)->text(), rowsText);
     }
     // The dialog only answers; the table itself is made by its caller.
-    QCOMPARE(int(editor.document.columnCount), 4);
-    QCOMPARE(int(editor.document.rowCount), 3);
+    QCOMPARE(int(editor.document.columnCount()), 4);
+    QCOMPARE(int(editor.document.rowCount()), 3);
 }
 
 void NewTableDialogTest::enterMeansAccept() {
@@ -461,14 +459,14 @@ void NewTableDialogTest::runsBesideTheProgramOnceAtATime() {
                 }
             }
         });
-        second = showNewTableDialog(editor.document, editor.editState, editor.chooser);
+        second = showNewTableDialog(editor.document, editor.editState, editor.chooser, editor.open);
         QTest::mouseClick(mainWindow.windowHandle(), Qt::LeftButton, {}, QPoint(60, 20));
         QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("11006")), "20");
         QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("11007")), "8");
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("11024")), Qt::LeftButton);
     });
     const NewTableChoice first =
-        showNewTableDialog(editor.document, editor.editState, editor.chooser);
+        showNewTableDialog(editor.document, editor.editState, editor.chooser, editor.open);
 
     QVERIFY(first.accepted);
     QCOMPARE(int(first.columns), 20);
@@ -483,7 +481,8 @@ void NewTableDialogTest::runsBesideTheProgramOnceAtATime() {
         reopened = true;
         dialog.reject();
     });
-    QVERIFY(!showNewTableDialog(editor.document, editor.editState, editor.chooser).accepted);
+    QVERIFY(!showNewTableDialog(editor.document, editor.editState, editor.chooser, editor.open)
+                 .accepted);
     QVERIFY(reopened);
 }
 

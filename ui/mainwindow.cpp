@@ -26,13 +26,14 @@ void quitProgram() {
     QCoreApplication::exit(0);
 }
 
-MainWindow::MainWindow(const QString& folder) {
+MainWindow::MainWindow(const QString& folder)
+    : editor(folder.isEmpty() ? quelvara::programFolder() : folder) {
     createWindow();
     addDrawingArea();
-    clearDrawingArea();
+    editor.attachDrawingArea(area->target());
     menu.buildMainMenu(*this, [this](int id) { onCommand(id); });
+    menu.setTableCommandsEnabled(false);
     area->installEventFilter(this);
-    initialise(folder);
 }
 
 MainWindow::~MainWindow() = default;
@@ -63,24 +64,6 @@ void MainWindow::addDrawingArea() {
     setCentralWidget(client);
     area = new DrawingArea(client);
     area->move(DrawingAreaLeft, DrawingAreaTop);
-}
-
-void MainWindow::clearDrawingArea() {
-    surface.attachTarget(area->target());
-    surface.setColors(Black, White);
-    surface.clearTarget(DefaultColor);
-}
-
-void MainWindow::initialise(const QString& folder) {
-    folderPath = folder.isEmpty() ? quelvara::programFolder() : folder;
-    cellEdit = CellEditState{};
-    timetable.lineColor = Black;
-    timetable.lineThickness = 1;
-    menu.setTableCommandsEnabled(false);
-    rightMode = CaptureColor;
-    leftMode = EditCell;
-    favouritesShowing = false;
-    tablePresent = false;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -125,27 +108,19 @@ void MainWindow::onCommand(int id) {
 }
 
 void MainWindow::newTable() {
-    const NewTableChoice choice = newTableDialog(timetable, cellEdit, chooser);
-    if (!choice.accepted) {
-        return;
-    }
-    renderer.newTableBitmap();
-    renderer.clearTableBitmap();
-    tablePresent = true;
-    timetable.createTimetable(choice.columns, choice.rows, timetable.lineColor,
-                              timetable.lineThickness);
-    showSizeCaption();
-    renderer.drawEmptyGrid(timetable);
-    renderer.showTable(area->target());
-    enableTableCommands();
+    const NewTableChoice choice =
+        newTableDialog(editor.timetable(), editor.cellEditState(), chooser);
+    if (choice.accepted)
+        showResult(editor.newTable(choice.columns, choice.rows));
 }
 
-void MainWindow::showSizeCaption() {
-    setWindowTitle(QStringLiteral("Ancho : %1 Alto : %2 filas : %3 columnas : %4")
-                       .arg(timetable.cellWidth)
-                       .arg(timetable.cellHeight)
-                       .arg(timetable.rowCount)
-                       .arg(timetable.columnCount));
+void MainWindow::showResult(const CommandResult& result) {
+    if (result.caption)
+        setWindowTitle(*result.caption);
+    if (result.enableTableCommands)
+        menu.enableTableCommands();
+    if (result.message)
+        message(this, *result.message);
 }
 
 void MainWindow::showAuthor() {
@@ -162,12 +137,12 @@ void MainWindow::showAuthor() {
 
 void MainWindow::chooseLeftMode(LeftMouseMode mode, int id) {
     menu.checkItem(id);
-    leftMode = mode;
+    editor.leftMouseMode = mode;
 }
 
 void MainWindow::chooseRightMode(RightMouseMode mode, int id) {
     menu.checkItem(id);
-    rightMode = mode;
+    editor.rightMouseMode = mode;
 }
 
 } // namespace quelvara

@@ -1,31 +1,28 @@
 #pragma once
 
-#include "document/colorref.h"
-#include "document/timetable.h"
-#include "draw/drawsurface.h"
-#include "draw/tablerenderer.h"
-#include "ui/celleditstate.h"
+#include "editor/editorcore.h"
 #include "ui/colorchooser.h"
 #include "ui/mainmenu.h"
 #include "ui/messagebox.h"
-#include "ui/mousemodes.h"
 #include "ui/newtabledialog.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
 namespace quelvara {
 
 class DrawingArea;
+struct CommandResult;
 
 inline constexpr int MainWindowWidth = 1000;
 inline constexpr int MainWindowHeight = 570; // the menu bar included
 inline constexpr int DrawingAreaLeft = 8;
 inline constexpr int DrawingAreaTop = 8;
 
-// The editor's one window "Horario": it owns the document and everything that lives for the
-// run, and carries out the menu commands.
+// The editor's one window "Horario": menus, dialogs and the drawing area. It asks the user,
+// hands the answer to the editor core and shows what the core returns.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -34,28 +31,19 @@ public:
     ~MainWindow() override;
 
     void onCommand(int id);
-    void showSizeCaption();
-    void enableTableCommands() { menu.enableTableCommands(); }
 
-    Timetable& document() { return timetable; }
-    bool hasTable() const { return tablePresent; }
-    LeftMouseMode leftMouseMode() const { return leftMode; }
-    RightMouseMode rightMouseMode() const { return rightMode; }
-    bool favouritesOpen() const { return favouritesShowing; }
-    ColorRef capturedColor() const { return captured; }
-    const QString& workName() const { return name; }
-    const QString& programFolder() const { return folderPath; }
+    EditorCore& core() { return editor; }
+    const EditorCore& core() const { return editor; }
     DrawingArea& drawingArea() const { return *area; }
-    CellEditState& editState() { return cellEdit; }
     ColorChooser& colorChooser() { return chooser; }
-    DrawSurface& drawSurface() { return surface; }
-    TableRenderer& tableRenderer() { return renderer; }
     const MainMenu& mainMenu() const { return menu; }
 
     // The dialogs and boxes the commands open; replaceable so the commands can be driven
     // without a user.
     std::function<NewTableChoice(Timetable&, const CellEditState&, ColorChooser&)> newTableDialog =
-        showNewTableDialog;
+        [this](Timetable& document, const CellEditState& editState, ColorChooser& colors) {
+            return showNewTableDialog(document, editState, colors, openNewTable);
+        };
     std::function<void(QWidget*, const QString&)> message = showMessage;
 
 protected:
@@ -65,25 +53,15 @@ protected:
 private:
     void createWindow();
     void addDrawingArea();
-    void clearDrawingArea();
-    void initialise(const QString& folder);
+    void showResult(const CommandResult& result);
     void newTable();
     void showAuthor();
     void chooseLeftMode(LeftMouseMode mode, int id);
     void chooseRightMode(RightMouseMode mode, int id);
 
-    Timetable timetable;
-    bool tablePresent = false;
-    DrawSurface surface;
-    TableRenderer renderer{surface};
-    CellEditState cellEdit;
+    EditorCore editor;
     ColorChooser chooser;
-    QString name;
-    QString folderPath;
-    LeftMouseMode leftMode = EditCell;
-    RightMouseMode rightMode = CaptureColor;
-    bool favouritesShowing = false;
-    ColorRef captured = DefaultColor;
+    QPointer<NewTableDialog> openNewTable;
     DrawingArea* area = nullptr;
     MainMenu menu;
 };

@@ -2,7 +2,7 @@
 
 #include "document/timetable.h"
 #include "draw/drawsurface.h"
-#include "ui/celleditstate.h"
+#include "editor/celleditstate.h"
 #include "ui/colorchooser.h"
 #include "ui/controltable.h"
 #include "ui/countreader.h"
@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScreen>
 #include <array>
 
@@ -184,14 +183,12 @@ void NewTableDialog::acceptCounts() {
 }
 
 NewTableChoice showNewTableDialog(Timetable& document, const CellEditState& editState,
-                                  ColorChooser& chooser) {
-    static bool open = false;
+                                  ColorChooser& chooser, QPointer<NewTableDialog>& open) {
     if (open) {
         return {};
     }
-    open = true;
-    const auto reopen = qScopeGuard([] { open = false; });
     NewTableDialog dialog(document, editState, chooser);
+    open = &dialog; // cleared by the dialog's destruction
     if (runDialog(dialog) != QDialog::Accepted) {
         return {};
     }

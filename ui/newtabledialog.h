@@ -3,6 +3,7 @@
 #include "document/colorref.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -83,8 +84,8 @@ private:
 };
 
 // Builds the dialog, waits for it (the rest of the program keeps working) and returns what was
-// chosen. While one is open, another call does nothing and returns "not accepted".
+// chosen. While `open` holds a dialog, another call does nothing and returns "not accepted".
 NewTableChoice showNewTableDialog(Timetable& document, const CellEditState& editState,
-                                  ColorChooser& chooser);
+                                  ColorChooser& chooser, QPointer<NewTableDialog>& open);
 
 } // namespace quelvara

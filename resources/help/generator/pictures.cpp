@@ -2,7 +2,7 @@
 
 #include "document/timetable.h"
 #include "document/windows1252.h"
-#include "ui/celleditstate.h"
+#include "editor/celleditstate.h"
 #include "ui/colorchooser.h"
 #include "ui/commandids.h"
 #include "ui/drawingarea.h"
@@ -27,11 +27,11 @@ void setCell(Timetable& table, int column, int row, const char16_t* text, ColorR
              int size = 11, bool bold = false, bool italic = false) {
     Cell& cell = table.cellAt(column, row);
     cell.text = encodeWindows1252(text);
-    cell.backColor = back;
-    cell.fontName = "Arial";
-    cell.fontSize = static_cast<std::int16_t>(size);
-    cell.bold = bold ? 1 : 0;
-    cell.italic = italic ? 1 : 0;
+    cell.format.backColor = back;
+    cell.format.fontName = "Arial";
+    cell.format.fontSize = static_cast<std::int16_t>(size);
+    cell.format.bold = bold ? 1 : 0;
+    cell.format.italic = italic ? 1 : 0;
     cell.alignment = AlignCenter;
 }
 
@@ -67,10 +67,11 @@ std::unique_ptr<MainWindow> sampleMainWindow(const QString& folder) {
         return NewTableChoice{true, SampleColumns, SampleRows};
     };
     window->onCommand(NewTableCommand);
-    fillSampleWeek(window->document());
-    TableRenderer& renderer = window->tableRenderer();
+    EditorCore& core = window->core();
+    fillSampleWeek(core.timetable());
+    TableRenderer& renderer = core.tableRenderer();
     renderer.clearTableBitmap();
-    renderer.renderTable(window->document());
+    renderer.renderTable(core.timetable());
     renderer.showTable(window->drawingArea().target());
     window->show();
     settle();
@@ -118,10 +119,11 @@ QImage mainWindowPicture() {
 QImage sampleTablePicture() {
     QTemporaryDir folder;
     auto window = sampleMainWindow(folder.path());
-    const Timetable& table = window->document();
+    const Timetable& table = window->core().timetable();
     const int edge = table.lineThickness + 2;
-    return window->tableRenderer().tableBitmap().copy(
-        0, 0, table.columnCount * table.cellWidth + edge, table.rowCount * table.cellHeight + edge);
+    return window->core().tableRenderer().tableBitmap().copy(
+        0, 0, table.columnCount() * table.cellWidth() + edge,
+        table.rowCount() * table.cellHeight() + edge);
 }
 
 QImage operationsMenuPicture() {

@@ -1,31 +1,12 @@
 #include "document/timetable.h"
-#include "ui/celleditstate.h"
+#include "editor/celleditstate.h"
+#include "support.h"
 
 #include <QtTest>
 
 using namespace quelvara;
 
-namespace {
-
-Cell formattedCell() {
-    Timetable table;
-    table.createTimetable(4, 4, rgb(1, 2, 3), 5);
-    Cell cell = table.cellAt(2, 3);
-    cell.backColor = rgb(0x10, 0x20, 0x30);
-    cell.textColor = rgb(0x40, 0x50, 0x60);
-    cell.fontName = "Arial";
-    cell.fontSize = 18;
-    cell.bold = 1;
-    cell.italic = 2;
-    cell.underline = -1;
-    cell.strikeOut = 1;
-    cell.leading = 1;
-    cell.text = "Recreo";
-    cell.alignment = AlignCenter;
-    return cell;
-}
-
-} // namespace
+using testsupport::formattedCell;
 
 class CellEditStateTest : public QObject {
     Q_OBJECT
@@ -36,6 +17,7 @@ private slots:
     void loadAlignment_data();
     void loadAlignment();
     void acceptedEditStoresCommitted();
+    void storeIgnoresUncommittedWork();
     void swatchThenCancel();
 };
 
@@ -106,12 +88,25 @@ void CellEditStateTest::acceptedEditStoresCommitted() {
     state.storeCellEditState(cell);
 
     Cell expected = original;
-    expected.fontName = std::string(99, 'n');
-    expected.bold = 0;
-    expected.textColor = rgb(9, 8, 7);
+    expected.format.fontName = std::string(99, 'n');
+    expected.format.bold = 0;
+    expected.format.textColor = rgb(9, 8, 7);
     expected.text = std::string(273, 'x');
     expected.alignment = AlignRight;
     QVERIFY(cell == expected); // rectangle, position and table copies untouched
+}
+
+void CellEditStateTest::storeIgnoresUncommittedWork() {
+    CellEditState state;
+    Cell cell = formattedCell();
+    const Cell original = cell;
+    state.loadCellEditState(cell);
+
+    state.working.fontSize = 40;
+    state.working.backColor = rgb(1, 1, 1);
+    state.working.fontName = "Courier New";
+    state.storeCellEditState(cell);
+    QVERIFY(cell == original);
 }
 
 void CellEditStateTest::swatchThenCancel() {
@@ -134,9 +129,9 @@ void CellEditStateTest::swatchThenCancel() {
 
     // The next load starts from that cell again.
     state.loadCellEditState(cell);
-    QCOMPARE(state.committedBackColor(), original.backColor);
+    QCOMPARE(state.committedBackColor(), original.format.backColor);
     QCOMPARE(state.working.fontSize, std::int16_t(18));
 }
 
 QTEST_GUILESS_MAIN(CellEditStateTest)
-#include "tst_ui_celleditstate.moc"
+#include "tst_editor_celleditstate.moc"

@@ -1,0 +1,36 @@
+#include "editor/editorcore.h"
+
+namespace quelvara {
+
+EditorCore::EditorCore(QString folder) : folder(std::move(folder)) {}
+
+void EditorCore::attachDrawingArea(DrawTarget target) {
+    area = std::move(target);
+    surface.attachTarget(area);
+    surface.setColors(Black, White);
+    surface.clearTarget(DefaultColor);
+}
+
+CommandResult EditorCore::newTable(int columns, int rows) {
+    renderer.newTableBitmap();
+    renderer.clearTableBitmap();
+    tablePresent = true;
+    table.createTimetable(columns, rows, table.lineColor, table.lineThickness);
+    renderer.drawEmptyGrid(table);
+    showTable();
+    return {sizeCaption(), std::nullopt, true};
+}
+
+void EditorCore::showTable() {
+    renderer.showTable(area);
+}
+
+QString EditorCore::sizeCaption() const {
+    return QStringLiteral("Ancho : %1 Alto : %2 filas : %3 columnas : %4")
+        .arg(table.cellWidth())
+        .arg(table.cellHeight())
+        .arg(table.rowCount())
+        .arg(table.columnCount());
+}
+
+} // namespace quelvara

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "document/colorref.h"
+#include "document/timetable.h"
+#include "draw/drawsurface.h"
+#include "draw/drawtarget.h"
+#include "draw/tablerenderer.h"
+#include "editor/celleditstate.h"
+#include "editor/commandresult.h"
+#include "editor/mousemodes.h"
+
+#include <QPoint>
+#include <QString>
+#include <string>
+
+namespace quelvara {
+
+// Everything the editor keeps for the run, and the commands that change it. No widgets: the
+// window asks the user, calls one command and shows what it returns.
+class EditorCore {
+public:
+    // `folder` is where work files and favourites live, ending with "/".
+    explicit EditorCore(QString folder);
+    EditorCore(const EditorCore&) = delete;
+    EditorCore& operator=(const EditorCore&) = delete;
+
+    // The drawing area the table is shown on; cleared to the default background.
+    void attachDrawingArea(DrawTarget target);
+    DrawTarget drawingArea() const { return area; }
+
+    // "Nuevo" after its dialog was accepted with these counts; the dialog has already set the
+    // line colour and thickness.
+    CommandResult newTable(int columns, int rows);
+    // Shows the table bitmap on the drawing area.
+    void showTable();
+    QString sizeCaption() const;
+
+    Timetable& timetable() { return table; }
+    const Timetable& timetable() const { return table; }
+    bool hasTable() const { return tablePresent; }
+    void setHasTable() { tablePresent = true; }
+    const QString& programFolder() const { return folder; }
+    const std::string& workName() const { return name; } // Windows-1252
+    void setWorkName(std::string value) { name = std::move(value); }
+    CellEditState& cellEditState() { return editState; }
+    const CellEditState& cellEditState() const { return editState; }
+    DrawSurface& drawSurface() { return surface; }
+    TableRenderer& tableRenderer() { return renderer; }
+    const TableRenderer& tableRenderer() const { return renderer; }
+
+    LeftMouseMode leftMouseMode = EditCell;
+    RightMouseMode rightMouseMode = CaptureColor;
+    QPoint copySource{0, 0}; // column and row "Copiar celda" last took
+    bool editorOpen = false;
+    bool favouritesOpen = false;
+    ColorRef capturedColor = Black;
+
+private:
+    Timetable table;
+    bool tablePresent = false;
+    QString folder;
+    std::string name;
+    CellEditState editState;
+    DrawSurface surface;
+    TableRenderer renderer{surface};
+    DrawTarget area;
+};
+
+} // namespace quelvara

@@ -1,0 +1,127 @@
+#pragma once
+
+// Helpers several test programs share. Parts that need the toolkit's GUI or widgets are there
+// only for programs that link them.
+
+#include "document/cell.h"
+#include "document/timetable.h"
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstdint>
+#include <map>
+
+namespace testsupport {
+
+// Reads `width` bytes at `at` as one little-endian unsigned number.
+template <class Bytes> std::uint32_t littleEndian(const Bytes& bytes, std::size_t at, int width) {
+    std::uint32_t value = 0;
+    for (int i = width - 1; i >= 0; --i)
+        value = value << 8 | std::uint8_t(bytes[static_cast<decltype(bytes.size())>(at + i)]);
+    return value;
+}
+
+// A cell of a 4 x 4 table at (2, 3) whose every format field differs from a fresh cell's.
+inline quelvara::Cell formattedCell() {
+    using namespace quelvara;
+    Timetable table;
+    table.createTimetable(4, 4, rgb(1, 2, 3), 5);
+    Cell cell = table.cellAt(2, 3);
+    cell.format =
+        CellFormat{rgb(0x10, 0x20, 0x30), rgb(0x40, 0x50, 0x60), "Arial", 18, 1, 2, -1, 1, 1};
+    cell.text = "Recreo";
+    cell.alignment = AlignCenter;
+    return cell;
+}
+
+} // namespace testsupport
+
+#ifdef QT_GUI_LIB
+#include "draw/drawsurface.h"
+#include "draw/fontcache.h"
+#include "draw/tablerenderer.h"
+#include "draw/textmeasurer.h"
+
+#include <QSettings>
+
+namespace testsupport {
+
+// Every character `advance` pixels wide, except those given their own width, so line breaking
+// is tested apart from any font.
+class FixedMeasurer : public quelvara::TextMeasurer {
+public:
+    explicit FixedMeasurer(int advance = 10, std::map<char16_t, int> special = {})
+        : advance(advance), special(std::move(special)) {}
+    int textWidth(QStringView text) const override {
+        int width = 0;
+        for (QChar c : text) {
+            const auto own = special.find(c.unicode());
+            width += own == special.end() ? advance : own->second;
+        }
+        return width;
+    }
+
+private:
+    int advance;
+    std::map<char16_t, int> special;
+};
+
+// A surface and table renderer over a private font cache at 96 dpi.
+struct RendererFixture {
+    quelvara::FontCache fonts{96};
+    quelvara::DrawSurface surface{fonts};
+    quelvara::TableRenderer renderer{surface};
+};
+
+// Points the toolkit's user settings (where the colour dialog keeps custom colours) and the
+// standard folders away from the user's own, for the life of the object.
+class PrivateSettings {
+public:
+    PrivateSettings() {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
+    }
+    bool isValid() const { return folder.isValid(); }
+
+private:
+    QTemporaryDir folder;
+};
+
+} // namespace testsupport
+#endif
+
+#ifdef QT_WIDGETS_LIB
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+// Runs `act` on the first visible top-level T once it shows, from inside whatever event loop
+// waits for it. Gives up after a few seconds so a missing dialog fails the test, not hangs it.
+template <class T> void whenShown(std::function<void(T&)> act) {
+    auto* timer = new QTimer;
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, act] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* found = qobject_cast<T*>(widget);
+            if (found && found->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                delete clock;
+                act(*found);
+                return;
+            }
+        }
+        if (clock->elapsed() > 5000) {
+            timer->stop();
+            timer->deleteLater();
+            delete clock;
+        }
+    });
+    timer->start(5);
+}
+#endif
