@@ -6,7 +6,10 @@
 #include <QFont>
 #include <QPainter>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace quelvara {
 
@@ -21,6 +24,30 @@ void drawMissingPageNotice(QPainter& painter, int page, int top) {
                      QStringLiteral("No se ha podido cargar la pagina %1 de la ayuda.").arg(page));
 }
 
+// The rows of one page in the strip, as an image of its own over the strip's memory, so that
+// pages can be drawn side by side without sharing a painter or an image.
+struct StripMemory {
+    uchar* bits;
+    qsizetype bytesPerLine;
+};
+
+QImage pageRegion(StripMemory strip, int page) {
+    const qsizetype top = (page - FirstPage) * PageSpacing;
+    return QImage(strip.bits + top * strip.bytesPerLine, PageWidth, PageHeight, strip.bytesPerLine,
+                  QImage::Format_RGB32);
+}
+
+void drawPage(StripMemory strip, int page, const PageLoader& load) {
+    QImage region = pageRegion(strip, page);
+    QPainter painter(&region);
+    const QImage image = load(page);
+    if (image.isNull()) {
+        drawMissingPageNotice(painter, page, 0);
+    } else {
+        painter.drawImage(QPoint(0, 0), image, QRect(0, 0, PageWidth, PageHeight));
+    }
+}
+
 } // namespace
 
 QImage loadPageImage(int page) {
@@ -30,15 +57,23 @@ QImage loadPageImage(int page) {
 QImage composePageStrip(const PageLoader& load) {
     QImage strip(PageWidth, StripHeight, QImage::Format_RGB32);
     strip.fill(Qt::white);
-    QPainter painter(&strip);
-    for (int page = FirstPage; page <= LastPage; ++page) {
-        const int top = (page - FirstPage) * PageSpacing;
-        const QImage image = load(page);
-        if (image.isNull()) {
-            drawMissingPageNotice(painter, page, top);
-        } else {
-            painter.drawImage(QPoint(0, top), image, QRect(0, 0, PageWidth, PageHeight));
+    // Decoding the pages is most of the start-up: a few workers, each decoding one page at a
+    // time, so only a few decoded pages exist at once.
+    const StripMemory memory{strip.bits(), strip.bytesPerLine()};
+    std::atomic<int> next = FirstPage;
+    const auto work = [&] {
+        for (int page = next++; page <= LastPage; page = next++) {
+            drawPage(memory, page, load);
         }
+    };
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1U, 4U);
+    std::vector<std::thread> helpers;
+    for (unsigned i = 1; i < workers; ++i) {
+        helpers.emplace_back(work);
+    }
+    work();
+    for (std::thread& helper : helpers) {
+        helper.join();
     }
     return strip;
 }

@@ -20,13 +20,16 @@ using namespace quelvara;
 
 namespace {
 
-// The pages decoded once for the whole run.
+// The pages decoded once for the whole run; the strip asks for them from several threads.
 QImage cachedPage(int page) {
-    static QHash<int, QImage> pages;
-    if (!pages.contains(page)) {
-        pages.insert(page, loadPageImage(page));
-    }
-    return pages.value(page);
+    static const QList<QImage> pages = [] {
+        QList<QImage> decoded;
+        for (int number = FirstPage; number <= LastPage; ++number) {
+            decoded << loadPageImage(number);
+        }
+        return decoded;
+    }();
+    return pages.value(page - FirstPage);
 }
 
 QImage expectedView(const QImage& strip, qint64 stripTop) {
