@@ -102,6 +102,8 @@ private slots:
 
     void init() {
         window = std::make_unique<HelpWindow>(cachedPage);
+        messages.clear();
+        window->message = [this](QWidget*, const QString& text) { messages << text; };
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -173,6 +175,10 @@ private slots:
             QVERIFY(item->icon().availableSizes().contains(QSize(16, 16)));
             ++id;
         }
+        items[4]->trigger();
+        QCOMPARE(window->currentPage(), 10);
+        items[0]->trigger();
+        QCOMPARE(window->currentPage(), 9);
     }
 
     void menuCommandsMoveByWholePages_data() {
@@ -204,13 +210,14 @@ private slots:
         QFETCH(int, page);
         QFETCH(MenuState, state);
         for (int id : commands) {
-            window->pagesMenu().action(id)->trigger();
+            window->onCommand(id); // also where the menu would not let it through
         }
         QCOMPARE(window->currentPage(), page);
         QCOMPARE(window->stripTop(), -(page - 1) * 920);
         QCOMPARE(menuState(*window), state);
         QCOMPARE(window->pageImage(), expectedView(window->pageStrip(), window->stripTop()));
         QCOMPARE(window->windowTitle(), QStringLiteral("AYUDA")); // only the pointer names pages
+        QVERIFY(messages.isEmpty());
     }
 
     void captionNamesThePageUnderThePointer_data() {
@@ -263,6 +270,20 @@ private slots:
         window->onCommand(NextPageCommand);
         QCOMPARE(window->stripTop(), -920);
         QCOMPARE(window->windowTitle(), QStringLiteral("AYUDA Pagina 2"));
+    }
+
+    void captionIsWrittenBeforeTheDragMovesThePages() {
+        Pointer pointer(*window);
+        pointer.drag(QPoint(100, 500), QPoint(100, 0));
+        QCOMPARE(window->stripTop(), -500);
+        pointer.press(QPoint(100, 450));
+        pointer.move(QPoint(100, 400)); // 900 down the strip before the move, 950 after it
+        QCOMPARE(window->stripTop(), -550);
+        QCOMPARE(window->windowTitle(), QStringLiteral("AYUDA Pagina 1"));
+        pointer.move(QPoint(101, 400)); // sideways: the pages stay, the caption catches up
+        QCOMPARE(window->stripTop(), -550);
+        QCOMPARE(window->windowTitle(), QStringLiteral("AYUDA Pagina 2"));
+        pointer.release(QPoint(101, 400));
     }
 
     void pressOffTheStripStartsNoDrag_data() {
@@ -319,6 +340,7 @@ private slots:
     }
 
     void goingToAMissingPageShowsAMessage() {
+        window->message = showHelpMessage;
         bool shown = false;
         whenShown<QMessageBox>([&shown](QMessageBox& box) {
             shown = true;
@@ -376,6 +398,7 @@ private slots:
 
 private:
     std::unique_ptr<HelpWindow> window;
+    QStringList messages;
 };
 
 QTEST_MAIN(HelpWindowTest)
