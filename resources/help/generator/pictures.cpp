@@ -158,6 +158,11 @@ QImage newTableDialogPicture() {
     dialog.findChild<QLineEdit*>(QString::number(NewTableColumnsBox))->setText(QStringLiteral("6"));
     dialog.findChild<QLineEdit*>(QString::number(NewTableRowsBox))->setText(QStringLiteral("7"));
     dialog.show();
+    settle();
+    // No blinking text cursor in the picture.
+    if (QWidget* focused = dialog.focusWidget()) {
+        focused->clearFocus();
+    }
     return grabWindow(dialog);
 }
 
