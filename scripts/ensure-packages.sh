@@ -5,6 +5,7 @@ quelvara_packages=(
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra
   libbenchmark-dev
   xvfb xauth xdotool libxcb1-dev
+  desktop-file-utils appstream dpkg-dev
 )
 
 ensure_packages() {

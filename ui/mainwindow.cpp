@@ -1,5 +1,6 @@
 #include "ui/mainwindow.h"
 
+#include "editor/cellcommands.h"
 #include "ui/authorinfo.h"
 #include "ui/commandids.h"
 #include "ui/drawingarea.h"
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStringList>
 #include <QWindow>
@@ -67,8 +69,22 @@ void MainWindow::addDrawingArea() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == area && event->type() == QEvent::MouseButtonPress)
+        drawingAreaPressed(*static_cast<QMouseEvent*>(event));
     // The drawing area's own handling always runs after ours.
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::drawingAreaPressed(const QMouseEvent& event) {
+    const QPoint position = DrawingArea::innerPosition(event.position());
+    if (event.button() == Qt::LeftButton) {
+        showResult(leftButtonPressed(editor, position, [this] {
+            return cellEditor(editor.cellEditState(), editor.capturedColor, chooser);
+        }));
+    } else if (event.button() == Qt::RightButton) {
+        if (rightButtonPressed(editor, position) == RightPressAction::ShowCapturedColorBox)
+            capturedColorBox(editor.capturedColor);
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "editor/editorcore.h"
+#include "ui/capturedcolorbox.h"
+#include "ui/cellpropertiesdialog.h"
 #include "ui/colorchooser.h"
 #include "ui/mainmenu.h"
 #include "ui/messagebox.h"
@@ -10,6 +12,8 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+
+class QMouseEvent;
 
 namespace quelvara {
 
@@ -45,6 +49,8 @@ public:
             return showNewTableDialog(document, editState, colors, openNewTable);
         };
     std::function<void(QWidget*, const QString&)> message = showMessage;
+    std::function<bool(CellEditState&, const ColorRef&, ColorChooser&)> cellEditor = openCellEditor;
+    std::function<void(ColorRef)> capturedColorBox = showCapturedColorBox;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,6 +60,7 @@ private:
     void createWindow();
     void addDrawingArea();
     void showResult(const CommandResult& result);
+    void drawingAreaPressed(const QMouseEvent& event);
     void newTable();
     void showAuthor();
     void chooseLeftMode(LeftMouseMode mode, int id);

@@ -3,9 +3,12 @@
 #include "document/timetable.h"
 #include "document/windows1252.h"
 #include "editor/celleditstate.h"
+#include "ui/capturedcolorbox.h"
+#include "ui/cellpropertiesdialog.h"
 #include "ui/colorchooser.h"
 #include "ui/commandids.h"
 #include "ui/drawingarea.h"
+#include "ui/fontlist.h"
 #include "ui/mainwindow.h"
 #include "ui/newtabledialog.h"
 #include "windowpicture.h"
@@ -22,6 +25,7 @@ namespace {
 
 constexpr int SampleColumns = 6;
 constexpr int SampleRows = 7;
+constexpr ColorRef HeadingColor = rgb(180, 206, 240);
 
 void setCell(Timetable& table, int column, int row, const char16_t* text, ColorRef back,
              int size = 11, bool bold = false, bool italic = false) {
@@ -39,7 +43,7 @@ void setCell(Timetable& table, int column, int row, const char16_t* text, ColorR
 void fillSampleWeek(Timetable& table) {
     const char16_t* days[] = {u"Hora", u"Lunes", u"Martes", u"Miércoles", u"Jueves", u"Viernes"};
     for (int c = 0; c < SampleColumns; ++c) {
-        setCell(table, c, 0, days[c], rgb(180, 206, 240), 14, true);
+        setCell(table, c, 0, days[c], HeadingColor, 14, true);
     }
     const char16_t* hours[] = {u"9:00", u"10:00", u"11:00", u"11:30", u"12:30", u"13:30"};
     const char16_t* subjects[5][5] = {
@@ -110,6 +114,15 @@ QRect menuCrop(const QList<QMenu*>& menus, const QWidget& window, int minimumWid
                  covered.bottom() + titleBar + 30);
 }
 
+QImage grabDialog(QWidget& dialog) {
+    settle();
+    // No blinking text cursor in the picture.
+    if (QWidget* focused = dialog.focusWidget()) {
+        focused->clearFocus();
+    }
+    return grabWindow(dialog);
+}
+
 QImage mainWindowPicture() {
     QTemporaryDir folder;
     return grabWindow(*sampleMainWindow(folder.path()));
@@ -158,23 +171,43 @@ QImage newTableDialogPicture() {
     dialog.findChild<QLineEdit*>(QString::number(NewTableColumnsBox))->setText(QStringLiteral("6"));
     dialog.findChild<QLineEdit*>(QString::number(NewTableRowsBox))->setText(QStringLiteral("7"));
     dialog.show();
-    settle();
-    // No blinking text cursor in the picture.
-    if (QWidget* focused = dialog.focusWidget()) {
-        focused->clearFocus();
-    }
-    return grabWindow(dialog);
+    return grabDialog(dialog);
+}
+
+// The cell editor on the first day's heading of the sample week.
+QImage cellPropertiesPicture() {
+    QTemporaryDir folder;
+    auto window = sampleMainWindow(folder.path());
+    CellEditState state;
+    state.loadCellEditState(window->core().timetable().cellAt(1, 0));
+    const ColorRef captured = Black;
+    ColorChooser chooser;
+    CellPropertiesDialog dialog(state, captured, chooser, fontFamilies());
+    dialog.show();
+    return grabDialog(dialog);
+}
+
+QImage capturedColorPicture() {
+    CapturedColorBox box(HeadingColor);
+    box.show();
+    return grabDialog(box);
 }
 
 // One entry per picture. Pictures of dialogs the editor does not have yet are missing here; the
 // pages show a placeholder for them until their entry is added:
-//   "propiedades-texto" (the cell editor), "color-captado", "colores-favoritos",
-//   "nombre-fichero" (the file name prompt).
+//   "colores-favoritos" (the favourite colours dialog), "nombre-fichero" (the file name prompt).
+// clang-format off
 const PictureEntry pictureTable[] = {
-    {"ventana-horario", mainWindowPicture},         {"tabla-ejemplo", sampleTablePicture},
-    {"menu-operaciones", operationsMenuPicture},    {"menu-raton-izquierda", leftButtonMenuPicture},
-    {"menu-raton-derecha", rightButtonMenuPicture}, {"nuevo-horario", newTableDialogPicture},
+    {"ventana-horario", mainWindowPicture},
+    {"tabla-ejemplo", sampleTablePicture},
+    {"menu-operaciones", operationsMenuPicture},
+    {"menu-raton-izquierda", leftButtonMenuPicture},
+    {"menu-raton-derecha", rightButtonMenuPicture},
+    {"nuevo-horario", newTableDialogPicture},
+    {"propiedades-texto", cellPropertiesPicture},
+    {"color-captado", capturedColorPicture},
 };
+// clang-format on
 
 } // namespace
 

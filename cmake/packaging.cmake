@@ -1,0 +1,26 @@
+# `cpack` in a build folder makes a Debian package of what cmake/install.cmake installs.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quelvara)
+set(CPACK_PACKAGE_VENDOR "Quelvara")
+set(CPACK_PACKAGE_CONTACT "Quelvara developers <quelvara@quelvara.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "timetable editor with a help viewer")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Quelvara designs school, work or household timetables: up to 53 columns and 21 rows, each\n\
+cell with its own text, font, styles, colours and alignment. Tables are saved as work files and\n\
+the grid can be exported as a bitmap for printing. A companion program shows the help pages.\n\
+The user interface is in Spanish.")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://quelvara.example/")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+# Shared libraries are found by dpkg-shlibdeps (dpkg-dev). What the programs load without
+# linking it, the packaging tools cannot see: the platform plugins (only recommended by Qt's
+# libraries), the fonts the Windows faces are mapped to and Qt's Spanish catalogue.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, fonts-liberation, fonts-dejavu-core, fonts-dejavu-extra, qt6-translations-l10n")
+
+include(CPack)

@@ -1,0 +1,89 @@
+#include "ui/capturedcolorbox.h"
+
+#include "draw/drawsurface.h"
+#include "ui/controltable.h"
+#include "ui/dialogfont.h"
+#include "ui/dialogrunner.h"
+#include "ui/imagecontrol.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <cstdint>
+
+namespace quelvara {
+
+namespace {
+
+constexpr QSize ClientSize(302, 170);
+constexpr int BoldMask = 1;
+
+void centreOnScreen(QWidget& window) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect client(QPoint(), window.size());
+    client.moveCenter(screen->geometry().center());
+    window.setGeometry(client);
+}
+
+} // namespace
+
+QString capturedColorText(ColorRef color) {
+    return QStringLiteral("&H%1")
+        .arg(static_cast<std::uint32_t>(color), 8, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+CapturedColorBox::CapturedColorBox(ColorRef color, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowStaysOnTopHint),
+      surface(std::make_unique<DrawSurface>()) {
+    setWindowTitle(QStringLiteral("Color Captado"));
+    setFixedSize(ClientSize);
+    centreOnScreen(*this);
+    buildControls();
+    fillSwatch(color);
+    // A label without a mnemonic shows its text as it is: one ampersand.
+    findControl<QLabel>(this, CapturedText)->setText(capturedColorText(color));
+    // Escape and a close request end the box as "Aceptar" does: both only close it.
+    connect(findControl<QPushButton>(this, CapturedAccept), &QPushButton::clicked, this,
+            &QDialog::accept);
+}
+
+CapturedColorBox::~CapturedColorBox() = default;
+
+void CapturedColorBox::buildControls() {
+    auto* swatch = new ImageControl(this);
+    swatch->setObjectName(controlName(CapturedSwatch));
+    swatch->setGeometry(8, 8, 288, 88);
+
+    auto* label = new QLabel(this);
+    label->setObjectName(controlName(CapturedText));
+    label->setGeometry(8, 104, 288, 24);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(surface->requestFont(QLatin1String(DialogFontFace), 14, BoldMask)->font);
+
+    auto* accept = new QPushButton(QStringLiteral("Aceptar"), this);
+    accept->setObjectName(controlName(CapturedAccept));
+    accept->setGeometry(232, 136, 64, 24);
+    accept->setFont(surface->requestFont(QLatin1String(DialogFontFace), 10, BoldMask)->font);
+}
+
+void CapturedColorBox::fillSwatch(ColorRef color) {
+    surface->attachTarget(findControl<ImageControl>(this, CapturedSwatch)->drawTarget());
+    surface->clearTarget(White);
+    // -1 as the background is the button-face colour.
+    surface->setColors(Black, color);
+    surface->clearTarget(DefaultColor);
+    surface->detachTarget();
+}
+
+void showCapturedColorBox(ColorRef color) {
+    CapturedColorBox box(color);
+    runDialog(box);
+}
+
+} // namespace quelvara
