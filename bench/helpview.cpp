@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
@@ -42,24 +43,24 @@ void BM_DragStep(benchmark::State& state) {
     sendMouse(area, QEvent::MouseButtonRelease, QPoint(100, 300), Qt::LeftButton, Qt::NoButton);
 }
 
-void copyRows(QImage& target, const QImage& source, int sourceTop, int rows, int width) {
-    const auto bytes = static_cast<std::size_t>(width) * 4;
-    for (int y = 0; y < rows; ++y) {
-        std::memcpy(target.scanLine(y), source.constScanLine(sourceTop + y), bytes);
-    }
-}
-
+// The floor: the same three steps as plain memory operations, the strip's rows taken in one
+// block since the page image has the strip's width.
 void BM_ImageFloor(benchmark::State& state) {
     QImage strip(PageWidth, StripHeight, QImage::Format_RGB32);
     strip.fill(Qt::gray);
     QImage view(PageWidth, PageHeight, QImage::Format_RGB32);
     QImage area(PageAreaWidth, PageAreaHeight, QImage::Format_RGB32);
+    const auto viewBytes = static_cast<std::size_t>(view.sizeInBytes());
+    const auto rowBytes = static_cast<std::size_t>(view.bytesPerLine());
     int step = 0;
     for (auto _ : state) {
         const int top = 1000 + ((step++ & 1) != 0 ? 40 : -40);
-        view.fill(Qt::white);
-        copyRows(view, strip, top, PageHeight, PageWidth);
-        copyRows(area, view, 0, PageAreaHeight, PageWidth);
+        auto* pixels = reinterpret_cast<quint32*>(view.bits());
+        std::fill_n(pixels, viewBytes / 4, 0xFFFFFFFFU);
+        std::memcpy(pixels, strip.constScanLine(top), viewBytes);
+        for (int y = 0; y < PageAreaHeight; ++y) {
+            std::memcpy(area.scanLine(y), view.constScanLine(y), rowBytes);
+        }
         benchmark::DoNotOptimize(area.constBits());
     }
 }

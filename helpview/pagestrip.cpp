@@ -79,15 +79,16 @@ QImage composePageStrip(const PageLoader& load) {
 }
 
 void renderPageImage(QImage& pageImage, const QImage& strip, qint64 stripTop) {
+    Q_ASSERT(pageImage.bytesPerLine() == strip.bytesPerLine());
     pageImage.fill(Qt::white);
     const qint64 height = pageImage.height();
     const qint64 first = std::clamp<qint64>(stripTop, 0, height);
     const qint64 last = std::clamp<qint64>(stripTop + strip.height(), 0, height);
-    const auto rowBytes =
-        static_cast<std::size_t>(std::min(pageImage.bytesPerLine(), strip.bytesPerLine()));
-    for (qint64 y = first; y < last; ++y) {
-        std::memcpy(pageImage.scanLine(static_cast<int>(y)),
-                    strip.constScanLine(static_cast<int>(y - stripTop)), rowBytes);
+    if (first < last) {
+        // Same width: the rows lie back to back in both images, one block.
+        std::memcpy(pageImage.scanLine(static_cast<int>(first)),
+                    strip.constScanLine(static_cast<int>(first - stripTop)),
+                    static_cast<std::size_t>((last - first) * strip.bytesPerLine()));
     }
 }
 

@@ -16,7 +16,7 @@ QImage loadPageImage(int page);
 QImage composePageStrip(const PageLoader& load = loadPageImage);
 
 // The view: `pageImage` cleared to white, then the strip's rows copied in with the strip's
-// top at `stripTop`. Plain row copies, since both images share width and format.
+// top at `stripTop`. Both images have the strip's width and format, so this is a plain copy.
 void renderPageImage(QImage& pageImage, const QImage& strip, qint64 stripTop);
 
 } // namespace quelvara
