@@ -11,8 +11,8 @@ using PageLoader = std::function<QImage(int page)>;
 QImage loadPageImage(int page);
 
 // All pages one under the other, each followed by a white gap: 794 x 9200, Format_RGB32. A page
-// that cannot be loaded stays white with a one-line notice at its top. `load` is called for all
-// pages at once, from several threads.
+// that cannot be loaded stays white with a one-line notice at its top. `load` is called from a
+// few threads at once, once per page.
 QImage composePageStrip(const PageLoader& load = loadPageImage);
 
 // The view: `pageImage` cleared to white, then the strip's rows copied in with the strip's
