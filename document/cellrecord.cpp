@@ -3,6 +3,7 @@
 #include "document/littleendian.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace quelvara {
 
@@ -38,23 +39,34 @@ static_assert(OffText + TextField == OffAlignment);
 static_assert(OffTableLineColor + 4 == CellRecordSize);
 static_assert(FontNameMax + 1 == FontNameField && CellTextMax + 1 == TextField);
 
-// The record starts zeroed, so the terminator and the unused tail need no writing.
+// The record is zeroed first, so the terminator and the unused tail need no writing.
 void writeText(std::span<std::uint8_t> out, std::size_t offset, std::size_t field,
                const std::string& value) {
-    const auto end = std::min({value.find('\0'), value.size(), field - 1});
-    std::copy_n(value.begin(), end, out.begin() + static_cast<std::ptrdiff_t>(offset));
+    const auto length = std::min({value.find('\0'), value.size(), field - 1});
+    std::memcpy(out.subspan(offset, field - 1).data(), value.data(), length);
 }
 
-std::string readText(std::span<const std::uint8_t> in, std::size_t offset, std::size_t field) {
-    const auto begin = in.begin() + static_cast<std::ptrdiff_t>(offset);
-    const auto limit = begin + static_cast<std::ptrdiff_t>(field - 1);
-    return std::string(begin, std::find(begin, limit, std::uint8_t{0}));
+void readText(std::span<const std::uint8_t> in, std::size_t offset, std::size_t field,
+              std::string& value) {
+    const std::span<const std::uint8_t> text = in.subspan(offset, field - 1);
+    const auto* begin = reinterpret_cast<const char*>(text.data());
+    const void* zero = std::memchr(begin, 0, text.size());
+    const std::size_t length =
+        zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - begin) : text.size();
+    value.clear(); // keeps the buffer; appending then only copies
+    value.append(begin, length);
 }
 
 } // namespace
 
 CellRecord encodeCell(const Cell& cell) {
-    CellRecord record{};
+    CellRecord record;
+    encodeCell(cell, record);
+    return record;
+}
+
+void encodeCell(const Cell& cell, std::span<std::uint8_t, CellRecordSize> record) {
+    std::fill(record.begin(), record.end(), std::uint8_t{0});
     const std::span<std::uint8_t> out(record);
     writeInt32(out, OffLeft, cell.left);
     writeInt32(out, OffTop, cell.top);
@@ -77,12 +89,20 @@ CellRecord encodeCell(const Cell& cell) {
     writeInt16(out, OffTableRows, cell.tableRows);
     writeInt16(out, OffTableLineThickness, cell.tableLineThickness);
     writeInt32(out, OffTableLineColor, cell.tableLineColor);
-    return record;
 }
 
 Cell decodeCell(std::span<const std::uint8_t, CellRecordSize> record) {
-    const std::span<const std::uint8_t> in(record);
     Cell cell;
+    decodeCell(record, cell);
+    return cell;
+}
+
+CellPosition recordPosition(std::span<const std::uint8_t, CellRecordSize> record) {
+    return {readInt16(record, OffColumn), readInt16(record, OffRow)};
+}
+
+void decodeCell(std::span<const std::uint8_t, CellRecordSize> record, Cell& cell) {
+    const std::span<const std::uint8_t> in(record);
     cell.left = readInt32(in, OffLeft);
     cell.top = readInt32(in, OffTop);
     cell.right = readInt32(in, OffRight);
@@ -91,20 +111,19 @@ Cell decodeCell(std::span<const std::uint8_t, CellRecordSize> record) {
     cell.row = readInt16(in, OffRow);
     cell.format.backColor = readInt32(in, OffBackColor);
     cell.format.textColor = readInt32(in, OffTextColor);
-    cell.format.fontName = readText(in, OffFontName, FontNameField);
+    readText(in, OffFontName, FontNameField, cell.format.fontName);
     cell.format.fontSize = readInt16(in, OffFontSize);
     cell.format.bold = readInt32(in, OffBold);
     cell.format.italic = readInt32(in, OffItalic);
     cell.format.underline = readInt32(in, OffUnderline);
     cell.format.strikeOut = readInt32(in, OffStrikeOut);
     cell.format.leading = readInt32(in, OffLeading);
-    cell.text = readText(in, OffText, TextField);
+    readText(in, OffText, TextField, cell.text);
     cell.alignment = readInt16(in, OffAlignment);
     cell.tableColumns = readInt16(in, OffTableColumns);
     cell.tableRows = readInt16(in, OffTableRows);
     cell.tableLineThickness = readInt16(in, OffTableLineThickness);
     cell.tableLineColor = readInt32(in, OffTableLineColor);
-    return cell;
 }
 
 } // namespace quelvara

@@ -27,6 +27,7 @@ int numberForErrno(int osErrno) {
     case EBADF:
         return ErrDeviceIo;
     case ENOSPC:
+    case EFBIG: // past the file size limit: no room for this file
 #ifdef EDQUOT
     case EDQUOT:
 #endif

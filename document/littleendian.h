@@ -15,10 +15,12 @@ inline void writeInt16(std::span<std::uint8_t> out, std::size_t offset, std::int
 }
 
 inline void writeInt32(std::span<std::uint8_t> out, std::size_t offset, std::int32_t value) {
+    // Spelled out rather than looped, so the compiler makes it one store on little-endian hosts.
     const auto bits = static_cast<std::uint32_t>(value);
-    for (std::size_t i = 0; i < 4; ++i) {
-        out[offset + i] = static_cast<std::uint8_t>((bits >> (8 * i)) & 0xFF);
-    }
+    out[offset] = static_cast<std::uint8_t>(bits & 0xFF);
+    out[offset + 1] = static_cast<std::uint8_t>((bits >> 8) & 0xFF);
+    out[offset + 2] = static_cast<std::uint8_t>((bits >> 16) & 0xFF);
+    out[offset + 3] = static_cast<std::uint8_t>(bits >> 24);
 }
 
 inline std::int16_t readInt16(std::span<const std::uint8_t> in, std::size_t offset) {
@@ -27,10 +29,11 @@ inline std::int16_t readInt16(std::span<const std::uint8_t> in, std::size_t offs
 }
 
 inline std::int32_t readInt32(std::span<const std::uint8_t> in, std::size_t offset) {
-    std::uint32_t bits = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        bits |= static_cast<std::uint32_t>(in[offset + i]) << (8 * i);
-    }
+    // Spelled out rather than looped, so the compiler makes it one load on little-endian hosts.
+    const std::uint32_t bits = static_cast<std::uint32_t>(in[offset]) |
+                               static_cast<std::uint32_t>(in[offset + 1]) << 8 |
+                               static_cast<std::uint32_t>(in[offset + 2]) << 16 |
+                               static_cast<std::uint32_t>(in[offset + 3]) << 24;
     return static_cast<std::int32_t>(bits);
 }
 

@@ -7,12 +7,29 @@
 #include "draw/celltextlayout.h"
 #include "draw/drawsurface.h"
 
+#include <algorithm>
+
 namespace quelvara {
 
 namespace {
 
 QString fromStored(const std::string& bytes) {
     return QString::fromStdU16String(decodeWindows1252(bytes));
+}
+
+// A damaged file may hold any value; the dialogs never give more than these, and bounding
+// them keeps drawing such a file quick. The table keeps the stored values.
+constexpr int MaxDrawnThickness = 10;
+constexpr int MaxDrawnPoints = 200;
+
+int drawnThickness(const Timetable& table) {
+    return std::clamp<int>(table.lineThickness, 1, MaxDrawnThickness);
+}
+
+// 0 keeps its meaning for the surface: the default size.
+int drawnPoints(const Cell& cell) {
+    const int points = cell.format.fontSize;
+    return points == 0 ? 0 : std::clamp(points, 1, MaxDrawnPoints);
 }
 
 } // namespace
@@ -34,7 +51,7 @@ void TableRenderer::targetBitmap(const Timetable* table) {
     }
     surface.attachTarget(*bitmap);
     if (table)
-        surface.setPenWidth(table->lineThickness);
+        surface.setPenWidth(drawnThickness(*table));
 }
 
 void TableRenderer::clearTableBitmap() {
@@ -76,7 +93,7 @@ void TableRenderer::drawCell(const Timetable& table, const Cell& cell) {
 
 void TableRenderer::paintCell(const Timetable& table, const Cell& cell) {
     const SurfaceFont* font =
-        surface.requestFont(fromStored(cell.format.fontName), cell.format.fontSize, styleMask(cell));
+        surface.requestFont(fromStored(cell.format.fontName), drawnPoints(cell), styleMask(cell));
     surface.drawBox(cell.left, cell.top, cell.right, cell.bottom, 0, table.lineColor,
                     cell.format.backColor);
     drawCellText(surface, fromStored(cell.text), cell.alignment, cell.left,

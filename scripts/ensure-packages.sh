@@ -4,6 +4,7 @@ quelvara_packages=(
   qt6-base-dev qt6-translations-l10n
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra
   libbenchmark-dev
+  clang-14 libclang-rt-14-dev
   xvfb xauth xdotool libxcb1-dev
   desktop-file-utils appstream dpkg-dev
 )

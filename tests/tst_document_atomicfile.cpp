@@ -61,7 +61,8 @@ void AtomicFileTest::errorMessages_data() {
     QTest::newRow("refused") << EACCES << "Err:  70 Permission denied";
     QTest::newRow("media") << EIO << "Err:  72 Disk media error";
     QTest::newRow("bad handle") << EBADF << "Err:  57 Device I/O error";
-    QTest::newRow("other") << EFBIG << "Err:  75 Path/file access error";
+    QTest::newRow("size limit") << EFBIG << "Err:  61 Disk full";
+    QTest::newRow("other") << EINVAL << "Err:  75 Path/file access error";
 }
 
 void AtomicFileTest::errorMessages() {
@@ -102,7 +103,7 @@ void AtomicFileTest::failedWriteKeepsOldFile() {
         error = writeFileAtomically(path.toStdString(), large);
     }
     QVERIFY(!error.ok());
-    QCOMPARE(error.number, ErrPathAccess); // EFBIG has no number of its own
+    QCOMPARE(error.number, ErrDiskFull);
     QCOMPARE(contents(path), QByteArray("the table before"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"tabla.log"});
 }

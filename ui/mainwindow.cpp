@@ -97,6 +97,15 @@ void MainWindow::onCommand(int id) {
     case NewTableCommand:
         newTable();
         break;
+    case ReadCommand:
+        readWorkFile();
+        break;
+    case SaveCommand:
+        saveWorkFile();
+        break;
+    case ExportCommand:
+        exportBitmap();
+        break;
     case AuthorCommand:
         showAuthor();
         break;
@@ -128,6 +137,24 @@ void MainWindow::newTable() {
         newTableDialog(editor.timetable(), editor.cellEditState(), chooser);
     if (choice.accepted)
         showResult(editor.newTable(choice.columns, choice.rows));
+}
+
+void MainWindow::readWorkFile() {
+    if (fileNamePrompt(this, editor))
+        showResult(files.readWorkFile());
+}
+
+void MainWindow::saveWorkFile() {
+    if (!editor.hasTable() || !fileNamePrompt(this, editor))
+        return;
+    if (files.workFileExists() && !question(this, FileCommands::overwriteQuestion()))
+        return;
+    showResult(files.saveWorkFile());
+}
+
+void MainWindow::exportBitmap() {
+    if (editor.hasTable() && fileNamePrompt(this, editor))
+        showResult(files.exportBitmap());
 }
 
 void MainWindow::showResult(const CommandResult& result) {

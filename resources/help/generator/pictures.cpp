@@ -8,6 +8,7 @@
 #include "ui/colorchooser.h"
 #include "ui/commandids.h"
 #include "ui/drawingarea.h"
+#include "ui/filenameprompt.h"
 #include "ui/fontlist.h"
 #include "ui/mainwindow.h"
 #include "ui/newtabledialog.h"
@@ -193,9 +194,19 @@ QImage capturedColorPicture() {
     return grabDialog(box);
 }
 
+// The name prompt as "Grabar" shows it the second time: holding the name given before.
+QImage fileNamePromptPicture() {
+    QTemporaryDir folder;
+    auto window = sampleMainWindow(folder.path());
+    window->core().setWorkName("semana");
+    FileNamePrompt prompt(window->core(), window.get());
+    prompt.show();
+    return grabDialog(prompt);
+}
+
 // One entry per picture. Pictures of dialogs the editor does not have yet are missing here; the
 // pages show a placeholder for them until their entry is added:
-//   "colores-favoritos" (the favourite colours dialog), "nombre-fichero" (the file name prompt).
+//   "colores-favoritos" (the favourite colours dialog).
 // clang-format off
 const PictureEntry pictureTable[] = {
     {"ventana-horario", mainWindowPicture},
@@ -206,6 +217,7 @@ const PictureEntry pictureTable[] = {
     {"nuevo-horario", newTableDialogPicture},
     {"propiedades-texto", cellPropertiesPicture},
     {"color-captado", capturedColorPicture},
+    {"nombre-fichero", fileNamePromptPicture},
 };
 // clang-format on
 

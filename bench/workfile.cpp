@@ -1,0 +1,157 @@
+// Saving and reading the largest table, every text full, against the floors of the same bytes:
+// one write and one sync for the save; one read and copying the records out for the load.
+// Wall time, in a named folder on the disk the work files live on (the per-user data folder's
+// disk, not a memory file system); `workfile <folder>` picks another.
+
+#include "document/workfile.h"
+
+#include "collectingreporter.h"
+#include "document/cellrecord.h"
+#include "document/timetable.h"
+#include "document/workfileio.h"
+
+#include <algorithm>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace quelvara;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int Repetitions = 15;
+constexpr std::size_t Records = std::size_t(MaxColumns) * MaxRows;
+
+fs::path benchFolder;
+
+const Timetable& fullTable() {
+    static const Timetable table = [] {
+        Timetable t;
+        t.createTimetable(MaxColumns, MaxRows, Black, 1);
+        for (const Cell& cell : t.cells()) {
+            Cell& c = t.cellAt(cell.column, cell.row);
+            c.text = std::string(CellTextMax, static_cast<char>('a' + cell.column % 26));
+        }
+        return t;
+    }();
+    return table;
+}
+
+std::string pathOf(const char* name) {
+    return (benchFolder / name).string();
+}
+
+void BM_Save(benchmark::State& state) {
+    const std::string path = pathOf("semana.log");
+    for (auto _ : state) {
+        if (!saveWorkFile(path, fullTable()).ok())
+            state.SkipWithError("save failed");
+    }
+}
+
+void BM_SaveFloor(benchmark::State& state) {
+    const std::vector<std::uint8_t> bytes = encodeWorkFile(fullTable());
+    const std::string path = pathOf("floor.log");
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const bool ok = fd >= 0 &&
+                        ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) &&
+                        ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!ok)
+            state.SkipWithError("floor write failed");
+    }
+}
+
+void BM_Load(benchmark::State& state) {
+    const std::string path = pathOf("semana.log");
+    if (!saveWorkFile(path, fullTable()).ok())
+        state.SkipWithError("save failed");
+    Timetable table;
+    for (auto _ : state) {
+        if (loadWorkFile(path, table) != WorkFileRead::Read)
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(table.cells().data());
+    }
+}
+
+void BM_LoadFloor(benchmark::State& state) {
+    const std::string path = pathOf("semana.log");
+    if (!saveWorkFile(path, fullTable()).ok())
+        state.SkipWithError("save failed");
+    std::vector<std::uint8_t> buffer(Records * CellRecordSize);
+    std::vector<CellRecord> records(Records);
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        const bool ok =
+            fd >= 0 && ::read(fd, buffer.data(), buffer.size()) == ssize_t(buffer.size());
+        if (fd >= 0)
+            ::close(fd);
+        if (!ok)
+            state.SkipWithError("floor read failed");
+        for (std::size_t k = 0; k < Records; ++k)
+            std::memcpy(records[k].data(), buffer.data() + k * CellRecordSize, CellRecordSize);
+        benchmark::DoNotOptimize(records.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// Where the editor keeps its work files: $XDG_DATA_HOME, else ~/.local/share.
+fs::path dataHome() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return xdg;
+    const char* home = std::getenv("HOME");
+    return fs::path(home ? home : ".") / ".local" / "share";
+}
+
+double ratio(double ours, double floor) {
+    return floor > 0 ? ours / floor : 0.0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    const bool chosen = argc > 1;
+    benchFolder = chosen ? fs::path(argv[1]) : dataHome() / "Quelvara-workfile-bench";
+    std::error_code ec;
+    fs::create_directories(benchFolder, ec);
+    std::printf("folder: %s\n", benchFolder.c_str());
+
+    using Function = void (*)(benchmark::State&);
+    const std::pair<const char*, Function> benchmarks[] = {{"save", BM_Save},
+                                                           {"save floor", BM_SaveFloor},
+                                                           {"load", BM_Load},
+                                                           {"load floor", BM_LoadFloor}};
+    for (auto [name, function] : benchmarks) {
+        benchmark::RegisterBenchmark(name, function)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime()
+            ->Repetitions(Repetitions);
+    }
+    CollectingReporter reporter(true);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (!chosen)
+        fs::remove_all(benchFolder, ec);
+
+    const double save = reporter.median("save");
+    const double saveFloor = reporter.median("save floor");
+    const double load = reporter.median("load");
+    const double loadFloor = reporter.median("load floor");
+    std::printf("save median: %.1f us, floor: %.1f us; save ratio: %.3f\n", save, saveFloor,
+                ratio(save, saveFloor));
+    std::printf("load median: %.1f us, floor: %.1f us; load ratio: %.3f\n", load, loadFloor,
+                ratio(load, loadFloor));
+    std::printf("workfile ratio: %.3f\n", std::max(ratio(save, saveFloor), ratio(load, loadFloor)));
+    return 0;
+}

@@ -1,0 +1,54 @@
+#include "document/pathrules.h"
+
+#include "document/windows1252.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace quelvara {
+
+std::string cutWorkName(std::string name) {
+    if (name.size() > WorkNameMax) {
+        name.resize(WorkNameMax);
+    }
+    return name;
+}
+
+// Windows-1252 decodes to the basic plane only, so every unit is one character.
+std::string fileSystemName(std::string_view windows1252) {
+    std::string utf8;
+    utf8.reserve(windows1252.size() * 2);
+    for (const char16_t c : decodeWindows1252(windows1252)) {
+        if (c < 0x80) {
+            utf8.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            utf8.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            utf8.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            utf8.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return utf8;
+}
+
+std::string workFilePath(std::string_view folder, std::string_view workName) {
+    std::string path(folder);
+    path.append(fileSystemName(workName)).append(".log");
+    return path;
+}
+
+bool hasWildcard(std::string_view path) {
+    return path.find_first_of("*?") != std::string_view::npos;
+}
+
+bool workFileExists(const std::string& path) {
+    if (path.empty() || hasWildcard(path)) {
+        return false;
+    }
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::path(path), ec);
+}
+
+} // namespace quelvara

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quelvara {
+
+inline constexpr std::size_t WorkNameMax = 255;
+
+// A typed name as stored for the run: Windows-1252, at most 255 characters.
+std::string cutWorkName(std::string name);
+
+// Windows-1252 text in the file system's encoding (UTF-8).
+std::string fileSystemName(std::string_view windows1252);
+
+// `folder` (file system encoding, ending with "/") + the name as typed + ".log", the extension
+// always appended. Returned in the file system's encoding.
+std::string workFilePath(std::string_view folder, std::string_view workName);
+
+// "*" and "?" are wildcards where the file format comes from: such a name names no file.
+bool hasWildcard(std::string_view path);
+
+// True when a file or a folder of that name exists; false for a name with a wildcard.
+bool workFileExists(const std::string& path);
+
+} // namespace quelvara

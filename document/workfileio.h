@@ -1,0 +1,21 @@
+#pragma once
+
+#include "document/fileerror.h"
+#include "document/timetable.h"
+#include "document/workfile.h"
+
+#include <string>
+
+namespace quelvara {
+
+// Paths are in the file system's encoding (UTF-8 on Linux).
+
+// Writes the whole table to a temporary file beside `path` and only then replaces any file
+// there (a read-only one included), so a failure keeps the old file byte for byte. A name with
+// a wildcard names no file: 52, and the disk is not touched.
+FileError saveWorkFile(const std::string& path, const Timetable& table);
+
+// Reads the whole file and decodes it; anything but Read keeps `table` as it was.
+WorkFileRead loadWorkFile(const std::string& path, Timetable& table);
+
+} // namespace quelvara

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer harnesses with clang (address and undefined behaviour sanitizers) and runs
+# each for the given number of seconds (60 by default) from freshly written seeds, with a fixed
+# seed so runs repeat. A harness that finds a failing input stops the script; the input is kept
+# under build/fuzz/artifacts/.
+#   fuzz/run.sh [seconds] [harness...]     e.g. fuzz/run.sh 10 fuzz_workfile
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+shift || true
+
+source scripts/ensure-packages.sh
+ensure_packages
+
+build=build/fuzz
+cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+if [ $# -gt 0 ]; then
+  harnesses=("$@")
+else
+  harnesses=()
+  for source in fuzz/fuzz_*.cpp; do
+    harnesses+=("$(basename "$source" .cpp)")
+  done
+fi
+
+for name in "${harnesses[@]}"; do
+  seeds="$build/seeds/$name"
+  corpus="$build/corpus/$name"
+  artifacts="$build/artifacts"
+  rm -rf "$seeds"
+  mkdir -p "$seeds" "$corpus" "$artifacts"
+  "$build/${name}_seeds" "$seeds"
+  echo "== $name: ${seconds}s"
+  # max_len admits the largest work file (485,268 bytes).
+  "$build/$name" -seed=1 -max_len=524288 -max_total_time="$seconds" -timeout=10 \
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/$name-" \
+    "$corpus" "$seeds"
+done

@@ -1,0 +1,390 @@
+#include "document/pathrules.h"
+#include "document/workfile.h"
+#include "draw/fontsetup.h"
+#include "editor/editorcore.h"
+#include "editor/filecommands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <memory>
+#include <sys/mount.h>
+#include <sys/resource.h>
+
+using namespace quelvara;
+
+namespace {
+
+constexpr ColorRef Blue = rgb(0, 0, 255);
+
+QByteArray toBytes(const std::vector<std::uint8_t>& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeContents(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+// An editor run on its own drawing area.
+struct Run {
+    explicit Run(const QString& folder) : core(folder + QLatin1Char('/')) {
+        core.attachDrawingArea(DrawTarget{&area, {}, {}});
+    }
+
+    // A table as the user leaves it after editing a few cells.
+    void makeTable(int columns, int rows) {
+        core.timetable().lineColor = Blue;
+        core.timetable().lineThickness = 2;
+        QVERIFY(core.newTable(columns, rows).caption.has_value());
+        Cell& first = core.timetable().cellAt(0, 0);
+        first.text = "Lunes";
+        first.format.backColor = rgb(255, 255, 0);
+        first.format.bold = 1;
+        Cell& last = core.timetable().cellAt(columns - 1, rows - 1);
+        last.text = "Matem\xE1ticas y m\xFAsica";
+        last.format.fontSize = 14;
+        last.alignment = AlignCenter;
+    }
+
+    QImage redrawn() {
+        TableRenderer& renderer = core.tableRenderer();
+        renderer.clearTableBitmap();
+        renderer.renderTable(core.timetable());
+        return renderer.tableBitmap().copy();
+    }
+
+    QImage area{984, 536, QImage::Format_RGB32};
+    EditorCore core;
+    FileCommands files{core};
+};
+
+// Fails every write past `limit` bytes, as a full medium would part-way through.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved{};
+};
+
+// A folder on a 64 KiB medium: a small tmpfs where mounting is allowed, otherwise a file size
+// limit while the command runs, so the case runs everywhere.
+class SmallMedium {
+public:
+    static constexpr rlim_t Size = 64 * 1024;
+
+    explicit SmallMedium(const QString& folder) : path(QFile::encodeName(folder)) {
+        mounted = ::mount("tmpfs", path.constData(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~SmallMedium() {
+        if (mounted)
+            ::umount2(path.constData(), MNT_DETACH);
+    }
+    SmallMedium(const SmallMedium&) = delete;
+    SmallMedium& operator=(const SmallMedium&) = delete;
+
+    template <class Command> CommandResult whileFull(Command command) {
+        std::unique_ptr<FileSizeLimit> limit;
+        if (!mounted)
+            limit = std::make_unique<FileSizeLimit>(Size);
+        return command();
+    }
+
+private:
+    QByteArray path;
+    bool mounted = false;
+};
+
+enum class SaveFailure { MissingFolder, ParentIsAFile, Wildcard, FolderInTheWay, FullMedium };
+
+} // namespace
+
+Q_DECLARE_METATYPE(SaveFailure)
+
+class FileCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void readOfAMissingFileChangesNothing();
+    void refusedFilesChangeNothing_data();
+    void refusedFilesChangeNothing();
+    void readShowsTheTableSaved();
+    void failedSavesKeepThePreviousFile_data();
+    void failedSavesKeepThePreviousFile();
+    void readOnlyWorkFileIsReplaced();
+    void exportWritesIntoTheWorkingFolder();
+    void failedExportsSayWhy_data();
+    void failedExportsSayWhy();
+    void damagedValuesAreDrawnBounded();
+};
+
+void FileCommandsTest::initTestCase() {
+    installFontSubstitutions();
+}
+
+void FileCommandsTest::readOfAMissingFileChangesNothing() {
+    QTemporaryDir dir;
+    Run run(dir.path());
+    run.core.setWorkName("plan");
+    const CommandResult result = run.files.readWorkFile();
+    QCOMPARE(result.message, QStringLiteral("Fichero de trabajo : \r\nplan\r\nNo Existe ..."));
+    QVERIFY(!result.caption);
+    QVERIFY(!result.enableTableCommands);
+    QVERIFY(!run.core.hasTable());
+    QCOMPARE(run.core.timetable().columnCount(), 0);
+}
+
+void FileCommandsTest::refusedFilesChangeNothing_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<QString>("outcome");
+    Timetable table;
+    table.createTimetable(2, 2, Black, 1);
+    QByteArray badCounts = toBytes(encodeWorkFile(table));
+    badCounts[426] = 60;
+    const QString invalid = QStringLiteral("No es un fichero de trabajo valido ...");
+    QTest::newRow("empty") << QByteArray() << false << invalid;
+    QTest::newRow("no whole record") << QByteArray(435, 'x') << false << invalid;
+    QTest::newRow("60 columns") << badCounts << false << invalid;
+    QTest::newRow("a folder") << QByteArray() << true << QStringLiteral("No se puede leer ...");
+}
+
+void FileCommandsTest::refusedFilesChangeNothing() {
+    QFETCH(QByteArray, file);
+    QFETCH(bool, folder);
+    QFETCH(QString, outcome);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a\u00F1o.log"));
+    if (folder)
+        QVERIFY(QDir().mkdir(path));
+    else
+        writeContents(path, file);
+    const QString message = QStringLiteral("Fichero de trabajo : \r\na\u00F1o\r\n") + outcome;
+
+    Run fresh(dir.path());
+    fresh.core.setWorkName("a\xF1o");
+    const CommandResult first = fresh.files.readWorkFile();
+    QCOMPARE(first.message, message);
+    QVERIFY(!first.caption && !first.enableTableCommands);
+    QVERIFY(!fresh.core.hasTable());
+    QCOMPARE(fresh.core.timetable().columnCount(), 0);
+
+    Run editing(dir.path());
+    editing.makeTable(3, 2);
+    const auto cells = editing.core.timetable().cells();
+    const QImage shown = editing.area.copy();
+    editing.core.setWorkName("a\xF1o");
+    QCOMPARE(editing.files.readWorkFile().message, message);
+    QVERIFY(editing.core.hasTable());
+    QVERIFY(editing.core.timetable().cells() == cells);
+    QCOMPARE(editing.area, shown);
+}
+
+void FileCommandsTest::readShowsTheTableSaved() {
+    QTemporaryDir dir;
+    Run before(dir.path());
+    before.makeTable(7, 5);
+    before.core.setWorkName("semana");
+    QVERIFY(!before.files.workFileExists());
+    QVERIFY(!before.files.saveWorkFile().message);
+    QVERIFY(before.files.workFileExists());
+    QCOMPARE(entries(dir.path()), QStringList{"semana.log"});
+
+    Run after(dir.path());
+    after.core.copySource = QPoint(3, 2);
+    after.core.leftMouseMode = PasteCell;
+    after.core.rightMouseMode = FavouriteColors;
+    after.core.setWorkName("semana");
+    const CommandResult result = after.files.readWorkFile();
+    QCOMPARE(result.caption, QStringLiteral("Ancho : 140 Alto : 106 filas : 5 columnas : 7"));
+    QVERIFY(!result.message);
+    QVERIFY(result.enableTableCommands);
+    QVERIFY(after.core.hasTable());
+    QVERIFY(after.core.timetable().cells() == before.core.timetable().cells());
+    QCOMPARE(after.core.timetable().lineColor, Blue);
+    QCOMPARE(after.core.timetable().lineThickness, 2);
+    // What the drawing area shows is the table as its editor draws it.
+    QCOMPARE(after.area, before.redrawn());
+    QCOMPARE(after.core.copySource, QPoint(3, 2));
+    QCOMPARE(after.core.leftMouseMode, PasteCell);
+    QCOMPARE(after.core.rightMouseMode, FavouriteColors);
+}
+
+void FileCommandsTest::failedSavesKeepThePreviousFile_data() {
+    QTest::addColumn<SaveFailure>("failure");
+    QTest::addColumn<QString>("message");
+    const QString badName = QStringLiteral("Err:  52 Bad file name or number");
+    QTest::newRow("missing folder") << SaveFailure::MissingFolder << badName;
+    QTest::newRow("parent is a file") << SaveFailure::ParentIsAFile << badName;
+    QTest::newRow("wildcard") << SaveFailure::Wildcard << badName;
+    QTest::newRow("folder in the way") << SaveFailure::FolderInTheWay << badName;
+    QTest::newRow("full medium") << SaveFailure::FullMedium << QStringLiteral("Err:  61 Disk full");
+}
+
+void FileCommandsTest::failedSavesKeepThePreviousFile() {
+    QFETCH(SaveFailure, failure);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QString folder = dir.path();
+    QString name = QStringLiteral("semana");
+    std::unique_ptr<SmallMedium> medium;
+    switch (failure) {
+    case SaveFailure::MissingFolder:
+        folder = dir.filePath("missing");
+        break;
+    case SaveFailure::ParentIsAFile:
+        writeContents(dir.filePath("plain"), "not a folder");
+        folder = dir.filePath("plain");
+        break;
+    case SaveFailure::Wildcard:
+        name = QStringLiteral("se*ana");
+        writeContents(dir.filePath("se*ana.log"), "the table before");
+        break;
+    case SaveFailure::FolderInTheWay:
+        QVERIFY(QDir(dir.path()).mkpath("semana.log/inside"));
+        break;
+    case SaveFailure::FullMedium:
+        folder = dir.filePath("small");
+        QVERIFY(QDir().mkdir(folder));
+        medium = std::make_unique<SmallMedium>(folder);
+        writeContents(folder + "/semana.log", "the table before");
+        break;
+    }
+    const QStringList entriesBefore = entries(dir.path());
+    const QByteArray fileBefore = contents(dir.filePath(name + ".log"));
+
+    Run run(folder);
+    run.makeTable(MaxColumns, MaxRows);
+    for (const Cell& cell : run.core.timetable().cells())
+        run.core.timetable().cellAt(cell.column, cell.row).text = std::string(CellTextMax, 'x');
+    run.core.setWorkName(name.toStdString());
+    const CommandResult result = medium
+                                     ? medium->whileFull([&] { return run.files.saveWorkFile(); })
+                                     : run.files.saveWorkFile();
+    QCOMPARE(result.message, message);
+    QVERIFY(!result.caption);
+    QCOMPARE(entries(dir.path()), entriesBefore);
+    QCOMPARE(contents(dir.filePath(name + ".log")), fileBefore);
+    if (medium)
+        QCOMPARE(entries(folder), QStringList{"semana.log"});
+    QCOMPARE(contents(folder + "/semana.log"),
+             failure == SaveFailure::FullMedium ? QByteArray("the table before") : QByteArray());
+}
+
+// As root the mode refuses nothing; the save must succeed in both cases.
+void FileCommandsTest::readOnlyWorkFileIsReplaced() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("semana.log");
+    writeContents(path, "the table before");
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    Run run(dir.path());
+    run.makeTable(2, 3);
+    run.core.setWorkName("semana");
+    QVERIFY(run.files.workFileExists());
+    QVERIFY(!run.files.saveWorkFile().message);
+    QCOMPARE(contents(path), toBytes(encodeWorkFile(run.core.timetable())));
+    QCOMPARE(entries(dir.path()), QStringList{"semana.log"});
+}
+
+void FileCommandsTest::exportWritesIntoTheWorkingFolder() {
+    QTemporaryDir work;
+    QTemporaryDir data;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(work.path()));
+    Run run(data.path());
+    run.makeTable(4, 3);
+    run.core.setWorkName("plan1");
+    const CommandResult result = run.files.exportBitmap();
+    QDir::setCurrent(previous);
+    QCOMPARE(result.message, QStringLiteral("Exportado a bitmap cortado .."));
+    QCOMPARE(entries(work.path()), QStringList{"plan1.bmp"});
+    QVERIFY(entries(data.path()).isEmpty());
+    QImageReader reader(work.filePath("plan1.bmp"));
+    const Cell& last = run.core.timetable().cellAt(3, 2);
+    QCOMPARE(reader.size(), QSize(last.right + 2, last.bottom + 2));
+}
+
+void FileCommandsTest::failedExportsSayWhy_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("inTheWay");
+    QTest::newRow("folder of that name") << "plan1"
+                                         << "plan1.bmp";
+    QTest::newRow("wildcard") << "pl*n1"
+                              << "";
+}
+
+void FileCommandsTest::failedExportsSayWhy() {
+    QFETCH(QString, name);
+    QFETCH(QString, inTheWay);
+    QTemporaryDir work;
+    if (!inTheWay.isEmpty())
+        QVERIFY(QDir(work.path()).mkdir(inTheWay));
+    const QStringList before = entries(work.path());
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(work.path()));
+    Run run(work.path());
+    run.makeTable(2, 2);
+    run.core.setWorkName(name.toStdString());
+    const CommandResult result = run.files.exportBitmap();
+    QDir::setCurrent(previous);
+    QCOMPARE(result.message, QStringLiteral("Err:  52 Bad file name or number"));
+    QCOMPARE(entries(work.path()), before);
+}
+
+// Values no dialog gives are kept as read but drawn as the largest a dialog gives, so a
+// damaged file draws in bounded time.
+void FileCommandsTest::damagedValuesAreDrawnBounded() {
+    QTemporaryDir dir;
+    const auto savedTable = [&](int thickness, int points, const char* name) {
+        Timetable table;
+        table.createTimetable(1, 2, Black, thickness);
+        for (const Cell& cell : table.cells()) {
+            Cell& c = table.cellAt(cell.column, cell.row);
+            c.format.fontSize = std::int16_t(points);
+            c.text = "L";
+        }
+        writeContents(dir.filePath(QString::fromLatin1(name) + ".log"),
+                      toBytes(encodeWorkFile(table)));
+    };
+    savedTable(32767, 32767, "damaged");
+    savedTable(10, 200, "largest");
+
+    Run damaged(dir.path());
+    damaged.core.setWorkName("damaged");
+    QVERIFY(damaged.files.readWorkFile().caption);
+    QCOMPARE(damaged.core.timetable().lineThickness, 32767);
+    QCOMPARE(damaged.core.timetable().cellAt(0, 1).format.fontSize, 32767);
+
+    Run largest(dir.path());
+    largest.core.setWorkName("largest");
+    QVERIFY(largest.files.readWorkFile().caption);
+    QCOMPARE(damaged.area, largest.area);
+}
+
+QTEST_MAIN(FileCommandsTest)
+#include "tst_editor_filecommands.moc"
