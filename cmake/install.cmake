@@ -7,7 +7,7 @@ set(QUELVARA_HELP_ID example.quelvara.HelpView)
 set(quelvara_packaging ${CMAKE_SOURCE_DIR}/packaging)
 set(quelvara_icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 
-install(TARGETS Quelvara RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS Quelvara quelvara-export RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${quelvara_packaging}/${QUELVARA_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/quelvara.png

@@ -2,6 +2,7 @@
 
 #include "document/colorref.h"
 #include "document/timetable.h"
+#include "draw/bmpwriter.h"
 #include "draw/drawsurface.h"
 #include "draw/tablerenderer.h"
 
@@ -17,8 +18,7 @@ bool plausibleSide(long long pixels) {
 
 } // namespace
 
-FileError exportCroppedBitmap(TableRenderer& renderer, const Timetable& table,
-                              const QString& fileName) {
+FileError renderCroppedTable(TableRenderer& renderer, const Timetable& table, QImage& cropped) {
     if (table.columnCount() < 1 || table.rowCount() < 1)
         return fileError(ErrPathAccess);
     const Cell& last = table.cellAt(table.columnCount() - 1, table.rowCount() - 1);
@@ -29,7 +29,7 @@ FileError exportCroppedBitmap(TableRenderer& renderer, const Timetable& table,
         return fileError(ErrPathAccess);
 
     DrawSurface& surface = renderer.drawSurface();
-    QImage cropped = DrawSurface::newBitmap(static_cast<int>(width), static_cast<int>(height));
+    cropped = DrawSurface::newBitmap(static_cast<int>(width), static_cast<int>(height));
     if (cropped.isNull()) // out of memory
         return fileError(ErrPathAccess);
     surface.attachTarget(cropped);
@@ -38,9 +38,17 @@ FileError exportCroppedBitmap(TableRenderer& renderer, const Timetable& table,
     renderer.renderTable(table);
     surface.attachTarget(cropped);
     surface.copyBitmap(renderer.tableBitmap());
-    const FileError result = surface.saveBitmap(fileName);
-    surface.detachTarget(); // the cropped bitmap goes away here
-    return result;
+    surface.forgetTarget(cropped); // the caller owns it now
+    return {};
+}
+
+FileError exportCroppedBitmap(TableRenderer& renderer, const Timetable& table,
+                              const QString& fileName) {
+    QImage cropped;
+    const FileError rendered = renderCroppedTable(renderer, table, cropped);
+    if (!rendered.ok() || fileName.isEmpty())
+        return rendered;
+    return writeBmp24(cropped, fileName);
 }
 
 } // namespace quelvara

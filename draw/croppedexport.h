@@ -2,6 +2,7 @@
 
 #include "document/fileerror.h"
 
+#include <QImage>
 #include <QString>
 
 namespace quelvara {
@@ -17,5 +18,8 @@ inline constexpr int MaxExportSide = 16384;
 // writes nothing; an empty file name writes nothing and is no error. Leaves no drawing target.
 FileError exportCroppedBitmap(TableRenderer& renderer, const Timetable& table,
                               const QString& fileName);
+
+// The same picture into `cropped`, for writers of other formats.
+FileError renderCroppedTable(TableRenderer& renderer, const Timetable& table, QImage& cropped);
 
 } // namespace quelvara

@@ -21,6 +21,14 @@ CommandResult EditorCore::newTable(int columns, int rows) {
     return {sizeCaption(), std::nullopt, true};
 }
 
+void EditorCore::showReadTable() {
+    tablePresent = true;
+    renderer.newTableBitmap();
+    renderer.clearTableBitmap();
+    renderer.renderTable(table);
+    showTable();
+}
+
 void EditorCore::showTable() {
     renderer.showTable(area);
 }

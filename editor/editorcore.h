@@ -33,6 +33,9 @@ public:
     CommandResult newTable(int columns, int rows);
     // Shows the table bitmap on the drawing area.
     void showTable();
+    // After the timetable was read from a file: a table is present, drawn into a fresh bitmap
+    // and shown.
+    void showReadTable();
     QString sizeCaption() const;
 
     Timetable& timetable() { return table; }

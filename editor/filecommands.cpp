@@ -58,17 +58,8 @@ CommandResult FileCommands::readWorkFile() {
     if (outcome != WorkFileRead::Read) {
         return {std::nullopt, workFileMessage(readFailure(outcome)), false};
     }
-    showReadTable();
+    core.showReadTable();
     return {core.sizeCaption(), std::nullopt, true};
-}
-
-void FileCommands::showReadTable() {
-    core.setHasTable();
-    TableRenderer& renderer = core.tableRenderer();
-    renderer.newTableBitmap();
-    renderer.clearTableBitmap();
-    renderer.renderTable(core.timetable());
-    core.showTable();
 }
 
 CommandResult FileCommands::saveWorkFile() {

@@ -28,7 +28,6 @@ public:
 private:
     QString workNameText() const;
     QString workFileMessage(const char* outcome) const;
-    void showReadTable();
 
     EditorCore& core;
 };

@@ -31,7 +31,9 @@ png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4 "x" $7 * 256
 
 desktop_key() { sed -n "s/^$2=//p" "$1" | head -n 1; }
 
-expected=(share/metainfo/example.quelvara.Quelvara.metainfo.xml)
+expected=(share/metainfo/example.quelvara.Quelvara.metainfo.xml bin/quelvara-export)
+[ -x "$prefix/bin/quelvara-export" ] || fail "bin/quelvara-export is not installed"
+"$prefix/bin/quelvara-export" --help >/dev/null || fail "the installed quelvara-export does not start"
 for program in "${programs[@]}"; do
   id=$(app_id "$program")
   binary=bin/$program
