@@ -9,11 +9,6 @@ case "${1:-}" in
   *) echo "Uso: ./run.sh [helpview]" >&2; exit 2 ;;
 esac
 
-if [ "$program" = helpview ] && [ ! -f helpview/CMakeLists.txt ]; then
-  echo "helpview is not part of this version yet." >&2
-  exit 1
-fi
-
 source scripts/ensure-packages.sh
 ensure_packages
 

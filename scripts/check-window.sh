@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts a program under a fresh Xvfb and fails unless a window with the given title shows.
-# Usage: scripts/check-window.sh COMMAND TITLE   (COMMAND execs the program, as ./run.sh does)
+# Usage: scripts/check-window.sh COMMAND TITLE   (COMMAND execs the program, as ./run.sh does;
+# TITLE is an extended regular expression the whole title must match)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 log=$(mktemp)

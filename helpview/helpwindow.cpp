@@ -1,0 +1,161 @@
+#include "helpview/helpwindow.h"
+
+#include "helpview/helpids.h"
+#include "helpview/helpresources.h"
+#include "helpview/pagearea.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScreen>
+#include <algorithm>
+
+namespace quelvara {
+
+HelpWindow::HelpWindow(const PageLoader& load)
+    : strip(composePageStrip(load)), view(PageWidth, PageHeight, QImage::Format_RGB32) {
+    createWindow();
+    addPageArea();
+    menu.buildPagesMenu(*this, [this](int id) { onCommand(id); });
+    menu.followPage(page);
+    placeWindow();
+    area->installEventFilter(this);
+    render();
+}
+
+HelpWindow::~HelpWindow() = default;
+
+void HelpWindow::createWindow() {
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("AYUDA"));
+    setWindowIcon(QIcon(helpImagePath(HelpIconImage)));
+}
+
+void HelpWindow::addPageArea() {
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    area = new PageArea(client);
+    area->move(PageAreaLeft, PageAreaTop);
+    area->showImage(&view);
+}
+
+void HelpWindow::placeWindow() {
+    // The client area is measured below the menu bar, as the page area's place is.
+    resize(HelpClientWidth, HelpClientHeight + menuBar()->sizeHint().height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        QRect frame(QPoint(), size());
+        frame.moveCenter(available.center());
+        // On a screen smaller than the window keep the title bar reachable.
+        move(std::max(frame.left(), available.left()), std::max(frame.top(), available.top()));
+    }
+}
+
+void HelpWindow::onCommand(int id) {
+    switch (id) {
+    case PreviousPageCommand:
+        if (page <= FirstPage) {
+            return;
+        }
+        --page;
+        break;
+    case NextPageCommand:
+        if (page >= LastPage) {
+            return;
+        }
+        ++page;
+        break;
+    case FirstPageCommand:
+        page = FirstPage;
+        break;
+    case LastPageCommand:
+        page = LastPage;
+        break;
+    default:
+        return;
+    }
+    menu.followPage(page);
+    goToPage(page);
+}
+
+void HelpWindow::goToPage(int number) {
+    if (number < FirstPage || number > LastPage) {
+        message(
+            this,
+            QStringLiteral("No puedo ir a la pagina %1\r\nLa pagina no existe ...").arg(number));
+        return;
+    }
+    top = -static_cast<qint64>(number - FirstPage) * PageSpacing;
+    render();
+}
+
+bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == area) {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+            pointerMoved(static_cast<QMouseEvent*>(event)->position().toPoint());
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            leftButton(*static_cast<QMouseEvent*>(event));
+            break;
+        default:
+            break;
+        }
+    }
+    // The area's own handling always runs after ours.
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void HelpWindow::leftButton(const QMouseEvent& event) {
+    if (event.button() != Qt::LeftButton) {
+        return;
+    }
+    if (event.type() == QEvent::MouseButtonPress) {
+        leftPressed(event.position().toPoint());
+    } else {
+        leftReleased();
+    }
+}
+
+void HelpWindow::pointerMoved(QPoint position) {
+    // Division truncating toward zero, before a drag moves the pages: the number is not limited.
+    const qint64 underPointer = (position.y() - top) / PageSpacing + 1;
+    setWindowTitle(QStringLiteral("AYUDA Pagina %1").arg(underPointer));
+    if (!dragActive) {
+        return;
+    }
+    area->setCursor(Qt::CrossCursor);
+    top += position.y() - last.y();
+    last = position;
+    render();
+}
+
+void HelpWindow::leftPressed(QPoint position) {
+    if (dragActive || !onStrip(position)) {
+        return;
+    }
+    dragActive = true;
+    area->setCursor(Qt::CrossCursor);
+    last = position;
+}
+
+void HelpWindow::leftReleased() {
+    dragActive = false;
+    area->setCursor(Qt::ArrowCursor);
+}
+
+bool HelpWindow::onStrip(QPoint position) const {
+    return position.x() >= 0 && position.x() <= PageWidth && position.y() >= top &&
+           position.y() <= top + StripHeight;
+}
+
+void HelpWindow::render() {
+    renderPageImage(view, strip, top);
+    area->update();
+}
+
+} // namespace quelvara

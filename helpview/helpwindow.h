@@ -1,0 +1,67 @@
+#pragma once
+
+#include "helpview/helpids.h"
+#include "helpview/helpmessage.h"
+#include "helpview/pagesmenu.h"
+#include "helpview/pagestrip.h"
+
+#include <QImage>
+#include <QMainWindow>
+#include <QPoint>
+#include <functional>
+
+class QMouseEvent;
+
+namespace quelvara {
+
+class PageArea;
+
+// The window "AYUDA": the ten help pages one under the other, paged with the "Paginas" menu and
+// dragged up and down with the left button. The caption names the page under the pointer.
+class HelpWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit HelpWindow(const PageLoader& load = loadPageImage);
+    ~HelpWindow() override;
+
+    void onCommand(int id);
+    // Shows page `page` from its top; a page that does not exist brings a message instead.
+    void goToPage(int page);
+
+    int currentPage() const { return page; }
+    qint64 stripTop() const { return top; }
+    bool dragging() const { return dragActive; }
+    PageArea& pageArea() const { return *area; }
+    const QImage& pageImage() const { return view; }
+    const QImage& pageStrip() const { return strip; }
+    const PagesMenu& pagesMenu() const { return menu; }
+
+    // Replaceable so the message can be checked without a user.
+    std::function<void(QWidget*, const QString&)> message = showHelpMessage;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createWindow();
+    void addPageArea();
+    void placeWindow();
+    void pointerMoved(QPoint position);
+    void leftButton(const QMouseEvent& event);
+    void leftPressed(QPoint position);
+    void leftReleased();
+    bool onStrip(QPoint position) const;
+    void render();
+
+    QImage strip;
+    QImage view;
+    qint64 top = 0;
+    int page = FirstPage;
+    bool dragActive = false;
+    QPoint last;
+    PageArea* area = nullptr;
+    PagesMenu menu;
+};
+
+} // namespace quelvara

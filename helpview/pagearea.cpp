@@ -1,0 +1,37 @@
+#include "helpview/pagearea.h"
+
+#include "helpview/helpids.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace quelvara {
+
+PageArea::PageArea(QWidget* parent) : QWidget(parent) {
+    setObjectName(QString::number(PageAreaId));
+    setFixedSize(PageAreaWidth, PageAreaHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true); // moves without a button name the page too
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void PageArea::showImage(const QImage* image) {
+    source = image;
+    update();
+}
+
+void PageArea::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QRect shown = source == nullptr ? QRect() : source->rect() & rect();
+    const QRect dirty = event->rect();
+    if (shown.isValid()) {
+        const QRect copied = shown & dirty;
+        painter.drawImage(copied.topLeft(), *source, copied);
+    }
+    // The band right of the image (and below it, were it shorter) stays white.
+    for (const QRect& part : (QRegion(dirty) - shown)) {
+        painter.fillRect(part, Qt::white);
+    }
+}
+
+} // namespace quelvara

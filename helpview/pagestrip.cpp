@@ -1,0 +1,95 @@
+#include "helpview/pagestrip.h"
+
+#include "helpview/helpids.h"
+#include "helpview/helpresources.h"
+
+#include <QFont>
+#include <QPainter>
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace quelvara {
+
+namespace {
+
+void drawMissingPageNotice(QPainter& painter, int page, int top) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(16);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(40, top + 40, PageWidth - 80, 30), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("No se ha podido cargar la pagina %1 de la ayuda.").arg(page));
+}
+
+// The rows of one page in the strip, as an image of its own over the strip's memory, so that
+// pages can be drawn side by side without sharing a painter or an image.
+struct StripMemory {
+    uchar* bits;
+    qsizetype bytesPerLine;
+};
+
+QImage pageRegion(StripMemory strip, int page) {
+    const qsizetype top = (page - FirstPage) * PageSpacing;
+    return QImage(strip.bits + top * strip.bytesPerLine, PageWidth, PageHeight, strip.bytesPerLine,
+                  QImage::Format_RGB32);
+}
+
+void drawPage(StripMemory strip, int page, const PageLoader& load) {
+    QImage region = pageRegion(strip, page);
+    QPainter painter(&region);
+    const QImage image = load(page);
+    if (image.isNull()) {
+        drawMissingPageNotice(painter, page, 0);
+    } else {
+        painter.drawImage(QPoint(0, 0), image, QRect(0, 0, PageWidth, PageHeight));
+    }
+}
+
+} // namespace
+
+QImage loadPageImage(int page) {
+    return QImage(helpImagePath(FirstPageImage + page - FirstPage));
+}
+
+QImage composePageStrip(const PageLoader& load) {
+    QImage strip(PageWidth, StripHeight, QImage::Format_RGB32);
+    strip.fill(Qt::white);
+    // Decoding the pages is most of the start-up: a few workers, each decoding one page at a
+    // time, so only a few decoded pages exist at once.
+    const StripMemory memory{strip.bits(), strip.bytesPerLine()};
+    std::atomic<int> next = FirstPage;
+    const auto work = [&] {
+        for (int page = next++; page <= LastPage; page = next++) {
+            drawPage(memory, page, load);
+        }
+    };
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1U, 4U);
+    std::vector<std::thread> helpers;
+    for (unsigned i = 1; i < workers; ++i) {
+        helpers.emplace_back(work);
+    }
+    work();
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    return strip;
+}
+
+void renderPageImage(QImage& pageImage, const QImage& strip, qint64 stripTop) {
+    Q_ASSERT(pageImage.bytesPerLine() == strip.bytesPerLine());
+    pageImage.fill(Qt::white);
+    const qint64 height = pageImage.height();
+    const qint64 first = std::clamp<qint64>(stripTop, 0, height);
+    const qint64 last = std::clamp<qint64>(stripTop + strip.height(), 0, height);
+    if (first < last) {
+        // Same width: the rows lie back to back in both images, one block.
+        std::memcpy(pageImage.scanLine(static_cast<int>(first)),
+                    strip.constScanLine(static_cast<int>(first - stripTop)),
+                    static_cast<std::size_t>((last - first) * strip.bytesPerLine()));
+    }
+}
+
+} // namespace quelvara

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+
+namespace quelvara {
+
+// The "Paginas" menu images, 16 x 16 at 24 bits per pixel on the menu's own background:
+// blue curved arrows for "Anterior" and "Siguiente", green arrows for "Inicio" and "Fin".
+QImage drawCurvedArrow(bool pointsLeft, QColor background);
+QImage drawEndArrow(bool pointsLeft, QColor background);
+
+// The help viewer's icon: 48 x 48, 32 bits with transparency.
+QImage drawHelpIcon();
+
+} // namespace quelvara

@@ -1,0 +1,234 @@
+#include "pictures.h"
+
+#include "document/timetable.h"
+#include "document/windows1252.h"
+#include "editor/celleditstate.h"
+#include "ui/capturedcolorbox.h"
+#include "ui/cellpropertiesdialog.h"
+#include "ui/colorchooser.h"
+#include "ui/commandids.h"
+#include "ui/drawingarea.h"
+#include "ui/filenameprompt.h"
+#include "ui/fontlist.h"
+#include "ui/mainwindow.h"
+#include "ui/newtabledialog.h"
+#include "windowpicture.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace quelvara {
+
+namespace {
+
+constexpr int SampleColumns = 6;
+constexpr int SampleRows = 7;
+constexpr ColorRef HeadingColor = rgb(180, 206, 240);
+
+void setCell(Timetable& table, int column, int row, const char16_t* text, ColorRef back,
+             int size = 11, bool bold = false, bool italic = false) {
+    Cell& cell = table.cellAt(column, row);
+    cell.text = encodeWindows1252(text);
+    cell.format.backColor = back;
+    cell.format.fontName = "Arial";
+    cell.format.fontSize = static_cast<std::int16_t>(size);
+    cell.format.bold = bold ? 1 : 0;
+    cell.format.italic = italic ? 1 : 0;
+    cell.alignment = AlignCenter;
+}
+
+// A school week, the kind of table a new user makes first.
+void fillSampleWeek(Timetable& table) {
+    const char16_t* days[] = {u"Hora", u"Lunes", u"Martes", u"Miércoles", u"Jueves", u"Viernes"};
+    for (int c = 0; c < SampleColumns; ++c) {
+        setCell(table, c, 0, days[c], HeadingColor, 14, true);
+    }
+    const char16_t* hours[] = {u"9:00", u"10:00", u"11:00", u"11:30", u"12:30", u"13:30"};
+    const char16_t* subjects[5][5] = {
+        {u"Matemáticas", u"Lengua", u"Inglés", u"Matemáticas", u"Música"},
+        {u"Lengua", u"Ciencias", u"Matemáticas", u"Plástica", u"Lengua"},
+        {u"Música", u"Inglés", u"Ciencias", u"Matemáticas", u"Plástica"},
+        {u"Inglés", u"Educación Física", u"Lengua", u"Ciencias", u"Inglés"},
+        {u"Ciencias", u"Matemáticas", u"Educación Física", u"Lengua", u"Tutoría"},
+    };
+    for (int r = 1; r < SampleRows; ++r) {
+        setCell(table, 0, r, hours[r - 1], rgb(255, 242, 204), 13, true, true);
+        for (int c = 1; c < SampleColumns; ++c) {
+            const char16_t* subject = r == 3 ? u"Recreo" : subjects[r < 3 ? r - 1 : r - 2][c - 1];
+            const bool pause = r == 3;
+            setCell(table, c, r, subject, pause ? rgb(214, 238, 214) : White, pause ? 12 : 13,
+                    false, pause);
+        }
+    }
+}
+
+// The editor's window holding the sample week, drawn the way the editor draws it.
+std::unique_ptr<MainWindow> sampleMainWindow(const QString& folder) {
+    auto window = std::make_unique<MainWindow>(folder);
+    window->newTableDialog = [](Timetable&, const CellEditState&, ColorChooser&) {
+        return NewTableChoice{true, SampleColumns, SampleRows};
+    };
+    window->onCommand(NewTableCommand);
+    EditorCore& core = window->core();
+    fillSampleWeek(core.timetable());
+    TableRenderer& renderer = core.tableRenderer();
+    renderer.clearTableBitmap();
+    renderer.renderTable(core.timetable());
+    renderer.showTable(window->drawingArea().target());
+    window->show();
+    settle();
+    return window;
+}
+
+QMenu* openMenuBarMenu(MainWindow& window, int index) {
+    QMenuBar* bar = window.menuBar();
+    QAction* title = bar->actions().at(index);
+    bar->setActiveAction(title);
+    settle();
+    QMenu* menu = title->menu();
+    if (!menu->isVisible()) {
+        menu->popup(bar->mapToGlobal(bar->actionGeometry(title).bottomLeft()));
+        settle();
+    }
+    return menu;
+}
+
+QMenu* openSubmenu(QMenu& parent, int index) {
+    QAction* item = parent.actions().at(index);
+    parent.setActiveAction(item);
+    QMenu* sub = item->menu();
+    sub->popup(parent.mapToGlobal(parent.actionGeometry(item).topRight()));
+    settle();
+    return sub;
+}
+
+QRect menuCrop(const QList<QMenu*>& menus, const QWidget& window, int minimumWidth) {
+    QRect covered;
+    for (const QMenu* menu : menus) {
+        covered |= QRect(menu->pos() - window.mapToGlobal(QPoint(0, 0)), menu->size());
+    }
+    const int titleBar = 26;
+    return QRect(0, 0, std::max(minimumWidth, covered.right() + 40),
+                 covered.bottom() + titleBar + 30);
+}
+
+QImage grabDialog(QWidget& dialog) {
+    settle();
+    // No blinking text cursor in the picture.
+    if (QWidget* focused = dialog.focusWidget()) {
+        focused->clearFocus();
+    }
+    return grabWindow(dialog);
+}
+
+QImage mainWindowPicture() {
+    QTemporaryDir folder;
+    return grabWindow(*sampleMainWindow(folder.path()));
+}
+
+// The table alone, as the editor draws it into its table bitmap, cut to the grid.
+QImage sampleTablePicture() {
+    QTemporaryDir folder;
+    auto window = sampleMainWindow(folder.path());
+    const Timetable& table = window->core().timetable();
+    const int edge = table.lineThickness + 2;
+    return window->core().tableRenderer().tableBitmap().copy(
+        0, 0, table.columnCount() * table.cellWidth() + edge,
+        table.rowCount() * table.cellHeight() + edge);
+}
+
+QImage operationsMenuPicture() {
+    QTemporaryDir folder;
+    auto window = sampleMainWindow(folder.path());
+    QMenu* menu = openMenuBarMenu(*window, 0);
+    const QList<QMenu*> menus{menu};
+    return grabWindowWithMenus(*window, menus, menuCrop(menus, *window, 380));
+}
+
+QImage mouseMenuPicture(int submenu) {
+    QTemporaryDir folder;
+    auto window = sampleMainWindow(folder.path());
+    QMenu* mouse = openMenuBarMenu(*window, 1);
+    const QList<QMenu*> menus{mouse, openSubmenu(*mouse, submenu)};
+    return grabWindowWithMenus(*window, menus, menuCrop(menus, *window, 380));
+}
+
+QImage leftButtonMenuPicture() {
+    return mouseMenuPicture(0);
+}
+
+QImage rightButtonMenuPicture() {
+    return mouseMenuPicture(1);
+}
+
+QImage newTableDialogPicture() {
+    Timetable document;
+    CellEditState editState;
+    ColorChooser chooser;
+    NewTableDialog dialog(document, editState, chooser);
+    dialog.findChild<QLineEdit*>(QString::number(NewTableColumnsBox))->setText(QStringLiteral("6"));
+    dialog.findChild<QLineEdit*>(QString::number(NewTableRowsBox))->setText(QStringLiteral("7"));
+    dialog.show();
+    return grabDialog(dialog);
+}
+
+// The cell editor on the first day's heading of the sample week.
+QImage cellPropertiesPicture() {
+    QTemporaryDir folder;
+    auto window = sampleMainWindow(folder.path());
+    CellEditState state;
+    state.loadCellEditState(window->core().timetable().cellAt(1, 0));
+    const ColorRef captured = Black;
+    ColorChooser chooser;
+    CellPropertiesDialog dialog(state, captured, chooser, fontFamilies());
+    dialog.show();
+    return grabDialog(dialog);
+}
+
+QImage capturedColorPicture() {
+    CapturedColorBox box(HeadingColor);
+    box.show();
+    return grabDialog(box);
+}
+
+// The name prompt as "Grabar" shows it the second time: holding the name given before.
+QImage fileNamePromptPicture() {
+    QTemporaryDir folder;
+    auto window = sampleMainWindow(folder.path());
+    window->core().setWorkName("semana");
+    FileNamePrompt prompt(window->core(), window.get());
+    prompt.show();
+    return grabDialog(prompt);
+}
+
+// One entry per picture. Pictures of dialogs the editor does not have yet are missing here; the
+// pages show a placeholder for them until their entry is added:
+//   "colores-favoritos" (the favourite colours dialog).
+// clang-format off
+const PictureEntry pictureTable[] = {
+    {"ventana-horario", mainWindowPicture},
+    {"tabla-ejemplo", sampleTablePicture},
+    {"menu-operaciones", operationsMenuPicture},
+    {"menu-raton-izquierda", leftButtonMenuPicture},
+    {"menu-raton-derecha", rightButtonMenuPicture},
+    {"nuevo-horario", newTableDialogPicture},
+    {"propiedades-texto", cellPropertiesPicture},
+    {"color-captado", capturedColorPicture},
+    {"nombre-fichero", fileNamePromptPicture},
+};
+// clang-format on
+
+} // namespace
+
+QHash<QString, QImage> renderPictures() {
+    QHash<QString, QImage> pictures;
+    for (const PictureEntry& entry : pictureTable) {
+        pictures.insert(QString::fromLatin1(entry.name), entry.render());
+    }
+    return pictures;
+}
+
+} // namespace quelvara

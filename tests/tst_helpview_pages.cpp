@@ -1,0 +1,179 @@
+#include "helpview/helpids.h"
+#include "helpview/helpresources.h"
+#include "helpview/pagestrip.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QtTest>
+
+using namespace quelvara;
+
+namespace {
+
+struct PngHeader {
+    QSize size;
+    int bitsPerPixel = 0;
+};
+
+// Width, height and bits per pixel as the file stores them (QImage widens 24 bits to 32).
+PngHeader readPngHeader(const QByteArray& bytes) {
+    if (bytes.size() < 26 || !bytes.startsWith("\x89PNG\r\n\x1a\n") || bytes.mid(12, 4) != "IHDR") {
+        return {};
+    }
+    const auto word = [&bytes](int at) {
+        return qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(bytes.constData()) + at);
+    };
+    const int bitDepth = static_cast<uchar>(bytes[24]);
+    const int colourType = static_cast<uchar>(bytes[25]);
+    const int channels = colourType == 2 ? 3 : colourType == 6 ? 4 : colourType == 4 ? 2 : 1;
+    return {QSize(static_cast<int>(word(16)), static_cast<int>(word(20))), bitDepth * channels};
+}
+
+int countPixels(const QImage& image, const std::function<bool(QColor)>& test) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            count += test(image.pixelColor(x, y)) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+QImage solidPage(int page) {
+    QImage image(PageWidth, PageHeight, QImage::Format_ARGB32);
+    image.fill(QColor::fromHsv(page * 30, 200, 200));
+    return image;
+}
+
+bool allWhite(const QImage& image, QRect rows) {
+    for (int y = rows.top(); y <= rows.bottom(); ++y) {
+        for (int x = rows.left(); x <= rows.right(); ++x) {
+            if (image.pixel(x, y) != 0xFFFFFFFF) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+class HelpPagesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyImageIsEmbeddedWithItsSizeAndDepth_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("bitsPerPixel");
+        QTest::newRow("icon 101") << 101 << QSize(48, 48) << 32;
+        for (int number = 201; number <= 210; ++number) {
+            QTest::addRow("page %d", number) << number << QSize(794, 900) << 32;
+        }
+        for (int number = 301; number <= 304; ++number) {
+            QTest::addRow("menu image %d", number) << number << QSize(16, 16) << 24;
+        }
+    }
+
+    void everyImageIsEmbeddedWithItsSizeAndDepth() {
+        QFETCH(int, number);
+        QFETCH(QSize, size);
+        QFETCH(int, bitsPerPixel);
+        QFile file(helpImagePath(number));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        const PngHeader header = readPngHeader(file.readAll());
+        QCOMPARE(header.size, size);
+        QCOMPARE(header.bitsPerPixel, bitsPerPixel);
+        const QImage image(helpImagePath(number));
+        QCOMPARE(image.size(), size);
+        QCOMPARE(image.depth(), 32);
+    }
+
+    void pagesCarryTextAndDifferFromEachOther() {
+        QList<QImage> pages;
+        for (int page = FirstPage; page <= LastPage; ++page) {
+            const QImage image = loadPageImage(page);
+            QVERIFY(!image.isNull());
+            const int dark = countPixels(image, [](QColor c) { return c.value() < 100; });
+            QVERIFY2(dark > 5000, qPrintable(QStringLiteral("page %1: %2").arg(page).arg(dark)));
+            QVERIFY2(!pages.contains(image), qPrintable(QStringLiteral("page %1").arg(page)));
+            pages << image;
+        }
+    }
+
+    void menuImagesAreBlueAndGreenArrows_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("hue");
+        QTest::newRow("301 Anterior") << 301 << 220;
+        QTest::newRow("302 Siguiente") << 302 << 220;
+        QTest::newRow("303 Inicio") << 303 << 135;
+        QTest::newRow("304 Fin") << 304 << 135;
+    }
+
+    void menuImagesAreBlueAndGreenArrows() {
+        QFETCH(int, number);
+        QFETCH(int, hue);
+        const QImage image(helpImagePath(number));
+        const int coloured = countPixels(image, [hue](QColor c) {
+            return c.hsvSaturation() > 120 && std::abs(c.hsvHue() - hue) < 25;
+        });
+        QVERIFY2(coloured >= 25, qPrintable(QString::number(coloured)));
+    }
+
+    void stripHoldsThePagesOneUnderTheOther() {
+        const QImage strip = composePageStrip(solidPage);
+        QCOMPARE(strip.size(), QSize(794, 9200));
+        QCOMPARE(strip.format(), QImage::Format_RGB32);
+        for (int page = FirstPage; page <= LastPage; ++page) {
+            const int top = (page - 1) * 920;
+            const QRgb colour = solidPage(page).pixel(0, 0);
+            QCOMPARE(strip.pixel(0, top), colour);
+            QCOMPARE(strip.pixel(793, top + 899), colour);
+            QVERIFY(allWhite(strip, QRect(0, top + 900, 794, 20)));
+        }
+    }
+
+    void pageThatCannotBeLoadedShowsWhiteWithANotice() {
+        const QImage strip =
+            composePageStrip([](int page) { return page == 3 ? QImage() : solidPage(page); });
+        const int top = 2 * 920;
+        const QImage missing = strip.copy(0, top, 794, 900);
+        const int dark = countPixels(missing, [](QColor c) { return c.value() < 100; });
+        QVERIFY(dark > 50);
+        QVERIFY(allWhite(missing, QRect(0, 100, 794, 800)));
+        QCOMPARE(strip.pixel(0, top - 21), solidPage(2).pixel(0, 0));
+        QCOMPARE(strip.pixel(0, top + 920), solidPage(4).pixel(0, 0));
+    }
+
+    void viewShowsTheStripAtItsTop_data() {
+        QTest::addColumn<qint64>("stripTop");
+        QTest::newRow("page 1") << qint64(0);
+        QTest::newRow("half way down page 1") << qint64(-460);
+        QTest::newRow("page 10") << qint64(-8280);
+        QTest::newRow("last rows of the strip") << qint64(-9000);
+        QTest::newRow("strip above the view") << qint64(-9200);
+        QTest::newRow("pulled down") << qint64(300);
+        QTest::newRow("below the view") << qint64(900);
+        QTest::newRow("far off") << qint64(5000000000);
+        QTest::newRow("far off above") << qint64(-5000000000);
+    }
+
+    void viewShowsTheStripAtItsTop() {
+        QFETCH(qint64, stripTop);
+        const QImage strip = composePageStrip(solidPage);
+        QImage view(794, 900, QImage::Format_RGB32);
+        view.fill(Qt::black); // whatever the last view left
+        renderPageImage(view, strip, stripTop);
+
+        QImage expected(794, 900, QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        if (std::abs(stripTop) < 10000) {
+            QPainter painter(&expected);
+            painter.drawImage(0, static_cast<int>(stripTop), strip);
+        }
+        QCOMPARE(view, expected);
+    }
+};
+
+QTEST_MAIN(HelpPagesTest)
+#include "tst_helpview_pages.moc"

@@ -1,0 +1,405 @@
+#include "dialogwatch.h"
+#include "helpview/helpids.h"
+#include "helpview/helpwindow.h"
+#include "helpview/pagearea.h"
+#include "startup/startup.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <QtTest>
+
+using namespace quelvara;
+
+namespace {
+
+// The pages decoded once for the whole run; the strip asks for them from several threads.
+QImage cachedPage(int page) {
+    static const QList<QImage> pages = [] {
+        QList<QImage> decoded;
+        for (int number = FirstPage; number <= LastPage; ++number) {
+            decoded << loadPageImage(number);
+        }
+        return decoded;
+    }();
+    return pages.value(page - FirstPage);
+}
+
+QImage expectedView(const QImage& strip, qint64 stripTop) {
+    QImage view(PageWidth, PageHeight, QImage::Format_RGB32);
+    view.fill(Qt::white);
+    QPainter painter(&view);
+    painter.drawImage(QPointF(0, static_cast<qreal>(stripTop)), strip);
+    return view;
+}
+
+struct MenuState {
+    bool previous, next, first, last;
+    bool operator==(const MenuState&) const = default;
+};
+
+MenuState menuState(const HelpWindow& window) {
+    const PagesMenu& menu = window.pagesMenu();
+    return {menu.action(PreviousPageCommand)->isEnabled(),
+            menu.action(NextPageCommand)->isEnabled(), menu.action(FirstPageCommand)->isEnabled(),
+            menu.action(LastPageCommand)->isEnabled()};
+}
+
+// Input through the window, as the window system delivers it: a press grabs the pointer for the
+// page area, so moves and the release reach it also outside it.
+class Pointer {
+public:
+    explicit Pointer(HelpWindow& window) : window(window) {}
+
+    void press(QPoint inArea) { QTest::mousePress(handle(), Qt::LeftButton, {}, toWindow(inArea)); }
+    void move(QPoint inArea) { QTest::mouseMove(handle(), toWindow(inArea)); }
+    void release(QPoint inArea) {
+        QTest::mouseRelease(handle(), Qt::LeftButton, {}, toWindow(inArea));
+    }
+    void drag(QPoint from, QPoint to) {
+        press(from);
+        move(to);
+        release(to);
+    }
+
+private:
+    QWindow* handle() const { return window.windowHandle(); }
+    QPoint toWindow(QPoint inArea) const { return window.pageArea().mapTo(&window, inArea); }
+
+    HelpWindow& window;
+};
+
+QString helpviewBinary() {
+    return QStringLiteral(QUELVARA_HELPVIEW_PATH);
+}
+
+QProcessEnvironment withoutDisplay(const QString& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        env.remove(QString::fromLatin1(name));
+    }
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    return env;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(MenuState)
+
+class HelpWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void init() {
+        window = std::make_unique<HelpWindow>(cachedPage);
+        messages.clear();
+        window->message = [this](QWidget*, const QString& text) { messages << text; };
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void cleanup() { window.reset(); }
+
+    void startsOnPageOneFromItsTop() {
+        QCOMPARE(window->windowTitle(), QStringLiteral("AYUDA"));
+        QCOMPARE(window->currentPage(), 1);
+        QCOMPARE(window->stripTop(), 0);
+        QVERIFY(!window->dragging());
+        QCOMPARE(menuState(*window), (MenuState{false, true, false, true}));
+        QCOMPARE(window->pageImage(), expectedView(window->pageStrip(), 0));
+        QCOMPARE(window->pageImage(), cachedPage(1).convertToFormat(QImage::Format_RGB32));
+    }
+
+    void hasItsFrameAndPageArea() {
+        const Qt::WindowFlags flags = window->windowHandle()->flags();
+        QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(window->windowIcon().availableSizes().contains(QSize(48, 48)));
+        QVERIFY(window->minimumSize() != window->maximumSize()); // a sizing frame
+
+        const QWidget* client = window->centralWidget();
+        QCOMPARE(client->geometry().top(), window->menuBar()->height());
+        QCOMPARE(client->size(), QSize(860, 560));
+        const PageArea* area = window->findChild<PageArea*>(QStringLiteral("1001"));
+        QCOMPARE(area, &window->pageArea());
+        QCOMPARE(area->geometry(), QRect(5, 5, 850, 550));
+        QVERIFY(area->hasMouseTracking());
+
+        window->resize(600, 300);
+        QCOMPARE(area->geometry(), QRect(5, 5, 850, 550));
+        window->resize(1200, 900);
+        QCOMPARE(area->geometry(), QRect(5, 5, 850, 550));
+    }
+
+    void pageAreaShowsTheTopLeftOfThePageImage() {
+        window->onCommand(NextPageCommand);
+        const QImage shown =
+            window->pageArea().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), QSize(850, 550));
+        QCOMPARE(shown.copy(0, 0, 794, 550), window->pageImage().copy(0, 0, 794, 550));
+        QImage band(56, 550, QImage::Format_RGB32);
+        band.fill(Qt::white);
+        QCOMPARE(shown.copy(794, 0, 56, 550), band);
+    }
+
+    void pagesMenuHasItsItems() {
+        const QList<QAction*> menus = window->menuBar()->actions();
+        QCOMPARE(menus.size(), 1);
+        QCOMPARE(menus[0]->text(), QStringLiteral("Paginas"));
+        const QList<QAction*> items = menus[0]->menu()->actions();
+        QCOMPARE(items.size(), 5);
+        QVERIFY(items[2]->isSeparator());
+        const QList<std::pair<int, QString>> expected{{0, QStringLiteral("Anterior")},
+                                                      {1, QStringLiteral("Siguiente")},
+                                                      {3, QStringLiteral("Inicio")},
+                                                      {4, QStringLiteral("Fin")}};
+        int id = PreviousPageCommand;
+        for (const auto& [position, text] : expected) {
+            QAction* item = items[position];
+            QCOMPARE(item->text(), text);
+            QCOMPARE(item->objectName(), QString::number(id));
+            QCOMPARE(item->data().toInt(), id);
+            QVERIFY(item->isIconVisibleInMenu());
+            QVERIFY(item->icon().availableSizes().contains(QSize(16, 16)));
+            ++id;
+        }
+        items[4]->trigger();
+        QCOMPARE(window->currentPage(), 10);
+        items[0]->trigger();
+        QCOMPARE(window->currentPage(), 9);
+    }
+
+    void menuCommandsMoveByWholePages_data() {
+        QTest::addColumn<QList<int>>("commands");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<MenuState>("state");
+        const QList<int> nineTimesNext(9, NextPageCommand);
+        QTest::newRow("Anterior on page 1")
+            << QList<int>{PreviousPageCommand} << 1 << MenuState{false, true, false, true};
+        QTest::newRow("Siguiente")
+            << QList<int>{NextPageCommand} << 2 << MenuState{true, true, true, true};
+        QTest::newRow("Siguiente nine times")
+            << nineTimesNext << 10 << MenuState{true, false, true, false};
+        QTest::newRow("Siguiente ten times") << nineTimesNext + QList<int>{NextPageCommand} << 10
+                                             << MenuState{true, false, true, false};
+        QTest::newRow("Siguiente nine times, Anterior")
+            << nineTimesNext + QList<int>{PreviousPageCommand} << 9
+            << MenuState{true, true, true, true};
+        QTest::newRow("Fin") << QList<int>{LastPageCommand} << 10
+                             << MenuState{true, false, true, false};
+        QTest::newRow("Fin, Anterior") << QList<int>{LastPageCommand, PreviousPageCommand} << 9
+                                       << MenuState{true, true, true, true};
+        QTest::newRow("Fin, Inicio") << QList<int>{LastPageCommand, FirstPageCommand} << 1
+                                     << MenuState{false, true, false, true};
+    }
+
+    void menuCommandsMoveByWholePages() {
+        QFETCH(QList<int>, commands);
+        QFETCH(int, page);
+        QFETCH(MenuState, state);
+        for (int id : commands) {
+            window->onCommand(id); // also where the menu would not let it through
+        }
+        QCOMPARE(window->currentPage(), page);
+        QCOMPARE(window->stripTop(), -(page - 1) * 920);
+        QCOMPARE(menuState(*window), state);
+        QCOMPARE(window->pageImage(), expectedView(window->pageStrip(), window->stripTop()));
+        QCOMPARE(window->windowTitle(), QStringLiteral("AYUDA")); // only the pointer names pages
+        QVERIFY(messages.isEmpty());
+    }
+
+    void captionNamesThePageUnderThePointer_data() {
+        QTest::addColumn<int>("pullDown"); // how far the pages are dragged down first
+        QTest::addColumn<int>("y");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("top of page 1") << 0 << 0 << "AYUDA Pagina 1";
+        QTest::newRow("bottom of the area") << 0 << 549 << "AYUDA Pagina 1";
+        QTest::newRow("919 above the strip") << 1000 << 81 << "AYUDA Pagina 1";
+        QTest::newRow("920 above the strip") << 1000 << 80 << "AYUDA Pagina 0";
+        QTest::newRow("1839 above the strip") << 1839 << 0 << "AYUDA Pagina 0";
+        QTest::newRow("1840 above the strip") << 1900 << 60 << "AYUDA Pagina -1";
+    }
+
+    void captionNamesThePageUnderThePointer() {
+        QFETCH(int, pullDown);
+        QFETCH(int, y);
+        QFETCH(QString, caption);
+        Pointer pointer(*window);
+        if (pullDown != 0) {
+            pointer.drag(QPoint(100, 0), QPoint(100, pullDown));
+            QCOMPARE(window->stripTop(), pullDown);
+        }
+        pointer.move(QPoint(300, y));
+        QCOMPARE(window->windowTitle(), caption);
+    }
+
+    void dragUpByFourHundredNamesTheNextPage() {
+        Pointer pointer(*window);
+        pointer.move(QPoint(100, 549));
+        QCOMPARE(window->windowTitle(), QStringLiteral("AYUDA Pagina 1"));
+        pointer.press(QPoint(100, 549));
+        QVERIFY(window->dragging());
+        QCOMPARE(window->pageArea().cursor().shape(), Qt::CrossCursor);
+        pointer.move(QPoint(100, 149));
+        // Named before the pages moved: 149 on the unmoved strip.
+        QCOMPARE(window->windowTitle(), QStringLiteral("AYUDA Pagina 1"));
+        QCOMPARE(window->stripTop(), -400);
+        QCOMPARE(window->pageImage(), expectedView(window->pageStrip(), -400));
+        pointer.release(QPoint(100, 149));
+        QVERIFY(!window->dragging());
+        QCOMPARE(window->pageArea().cursor().shape(), Qt::ArrowCursor);
+
+        pointer.move(QPoint(100, 549));
+        QCOMPARE(window->windowTitle(), QStringLiteral("AYUDA Pagina 2"));
+        QCOMPARE(window->stripTop(), -400); // moves without a button drag nothing
+        QCOMPARE(window->currentPage(), 1);
+
+        // The menu moves from the page last chosen, back to a page top.
+        window->onCommand(NextPageCommand);
+        QCOMPARE(window->stripTop(), -920);
+        QCOMPARE(window->windowTitle(), QStringLiteral("AYUDA Pagina 2"));
+    }
+
+    void captionIsWrittenBeforeTheDragMovesThePages() {
+        Pointer pointer(*window);
+        pointer.drag(QPoint(100, 500), QPoint(100, 0));
+        QCOMPARE(window->stripTop(), -500);
+        pointer.press(QPoint(100, 450));
+        pointer.move(QPoint(100, 400)); // 900 down the strip before the move, 950 after it
+        QCOMPARE(window->stripTop(), -550);
+        QCOMPARE(window->windowTitle(), QStringLiteral("AYUDA Pagina 1"));
+        pointer.move(QPoint(101, 400)); // sideways: the pages stay, the caption catches up
+        QCOMPARE(window->stripTop(), -550);
+        QCOMPARE(window->windowTitle(), QStringLiteral("AYUDA Pagina 2"));
+        pointer.release(QPoint(101, 400));
+    }
+
+    void pressOffTheStripStartsNoDrag_data() {
+        QTest::addColumn<int>("pullDown");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<bool>("drags");
+        QTest::newRow("x = 794, the strip's last column") << 0 << QPoint(794, 100) << true;
+        QTest::newRow("x = 800, the white band") << 0 << QPoint(800, 100) << false;
+        QTest::newRow("on the strip's top edge") << 200 << QPoint(100, 200) << true;
+        QTest::newRow("above the strip") << 200 << QPoint(100, 199) << false;
+    }
+
+    void pressOffTheStripStartsNoDrag() {
+        QFETCH(int, pullDown);
+        QFETCH(QPoint, at);
+        QFETCH(bool, drags);
+        Pointer pointer(*window);
+        if (pullDown != 0) {
+            pointer.drag(QPoint(100, 0), QPoint(100, pullDown));
+        }
+        pointer.press(at);
+        QCOMPARE(window->dragging(), drags);
+        pointer.move(at + QPoint(0, 50));
+        QCOMPARE(window->stripTop(), pullDown + (drags ? 50 : 0));
+        QCOMPARE(window->pageArea().cursor().shape(), drags ? Qt::CrossCursor : Qt::ArrowCursor);
+        pointer.release(at + QPoint(0, 50));
+    }
+
+    void sidewaysDragLeavesTheViewUnchanged() {
+        const QImage before = window->pageImage();
+        Pointer pointer(*window);
+        pointer.press(QPoint(100, 300));
+        pointer.move(QPoint(700, 300));
+        pointer.move(QPoint(10, 300));
+        QVERIFY(window->dragging());
+        QCOMPARE(window->stripTop(), 0);
+        QCOMPARE(window->pageImage(), before);
+        pointer.release(QPoint(10, 300));
+    }
+
+    void dragFollowsThePointerOutsideTheArea() {
+        Pointer pointer(*window);
+        pointer.press(QPoint(100, 100));
+        pointer.move(QPoint(100, -300)); // above the window: a negative position, not 65236
+        QCOMPARE(window->stripTop(), -400);
+        QCOMPARE(window->windowTitle(), QStringLiteral("AYUDA Pagina 1"));
+        pointer.move(QPoint(900, 800));
+        QCOMPARE(window->stripTop(), 700);
+        QCOMPARE(window->pageImage(), expectedView(window->pageStrip(), 700));
+        pointer.release(QPoint(900, 800));
+        QVERIFY(!window->dragging());
+        pointer.move(QPoint(100, 100));
+        QCOMPARE(window->stripTop(), 700);
+    }
+
+    void goingToAMissingPageShowsAMessage() {
+        window->message = showHelpMessage;
+        bool shown = false;
+        whenShown<QMessageBox>([&shown](QMessageBox& box) {
+            shown = true;
+            QCOMPARE(box.windowTitle(), QStringLiteral("Programador"));
+            QCOMPARE(box.text(),
+                     QStringLiteral("No puedo ir a la pagina 11\nLa pagina no existe ..."));
+            QCOMPARE(box.icon(), QMessageBox::NoIcon);
+            QCOMPARE(box.standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+            box.button(QMessageBox::Ok)->click();
+        });
+        const QImage before = window->pageImage();
+        window->goToPage(11);
+        QVERIFY(shown);
+        QCOMPARE(window->stripTop(), 0);
+        QCOMPARE(window->pageImage(), before);
+
+        QString said;
+        window->message = [&said](QWidget*, const QString& text) { said = text; };
+        window->goToPage(10);
+        QVERIFY(said.isEmpty());
+        QCOMPARE(window->stripTop(), -8280);
+        QCOMPARE(window->currentPage(), 1); // goToPage is not the menu
+        window->goToPage(12);
+        QCOMPARE(said, QStringLiteral("No puedo ir a la pagina 12\r\nLa pagina no existe ..."));
+        QCOMPARE(window->stripTop(), -8280);
+    }
+
+    void programWithoutDisplaySaysSoAndFails() {
+        QTemporaryDir home;
+        QProcess helpview;
+        helpview.setProcessEnvironment(withoutDisplay(home.path()));
+        helpview.start(helpviewBinary(), QStringList{});
+        QVERIFY2(helpview.waitForStarted(), qPrintable(helpview.errorString()));
+        QVERIFY(helpview.waitForFinished(10000));
+        QCOMPARE(helpview.exitStatus(), QProcess::NormalExit);
+        QVERIFY(helpview.exitCode() != 0);
+        QCOMPARE(QString::fromLocal8Bit(helpview.readAllStandardError()),
+                 noGraphicalSessionMessage(QStringLiteral("helpview")) + QLatin1Char('\n'));
+    }
+
+    // Qt's own options would pick a platform that does not exist and abort the start.
+    void programRunsOnTheOffscreenPlatformIgnoringItsCommandLine() {
+        QTemporaryDir home;
+        QProcess helpview;
+        QProcessEnvironment env = withoutDisplay(home.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        helpview.setProcessEnvironment(env);
+        helpview.start(helpviewBinary(), {QStringLiteral("-platform"), QStringLiteral("nowhere")});
+        QVERIFY2(helpview.waitForStarted(), qPrintable(helpview.errorString()));
+        QVERIFY2(!helpview.waitForFinished(3000), helpview.readAllStandardError().constData());
+        QCOMPARE(helpview.state(), QProcess::Running);
+        helpview.kill();
+        helpview.waitForFinished();
+    }
+
+private:
+    std::unique_ptr<HelpWindow> window;
+    QStringList messages;
+};
+
+QTEST_MAIN(HelpWindowTest)
+#include "tst_helpview_window.moc"
