@@ -1,5 +1,6 @@
 #include "pictures.h"
 
+#include "document/favouritesfile.h"
 #include "document/timetable.h"
 #include "document/windows1252.h"
 #include "editor/celleditstate.h"
@@ -8,15 +9,18 @@
 #include "ui/colorchooser.h"
 #include "ui/commandids.h"
 #include "ui/drawingarea.h"
+#include "ui/favouritesdialog.h"
 #include "ui/filenameprompt.h"
 #include "ui/fontlist.h"
 #include "ui/mainwindow.h"
 #include "ui/newtabledialog.h"
 #include "windowpicture.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -204,9 +208,42 @@ QImage fileNamePromptPicture() {
     return grabDialog(prompt);
 }
 
-// One entry per picture. Pictures of dialogs the editor does not have yet are missing here; the
-// pages show a placeholder for them until their entry is added:
-//   "colores-favoritos" (the favourite colours dialog).
+// A palette a user has started to fill: hues, the sample week's colours and greys.
+FavouritePalette samplePalette() {
+    FavouritePalette palette = defaultFavourites();
+    const ColorRef week[] = {HeadingColor, rgb(255, 242, 204), rgb(214, 238, 214)};
+    for (int c = 0; c < PaletteColumns; ++c) {
+        const QColor hue = QColor::fromHsv(c * 360 / PaletteColumns, 190, 235);
+        palette.square(c, 0).color = rgb(hue.red(), hue.green(), hue.blue());
+        const int grey = 255 - c * 255 / (PaletteColumns - 1);
+        palette.square(c, 2).color = rgb(grey, grey, grey);
+    }
+    for (int c = 0; c < 3; ++c) {
+        palette.square(c, 1).color = week[c];
+    }
+    return palette;
+}
+
+// The favourites dialog on that palette, a square's colour just captured with the right button.
+QImage favouritesPicture() {
+    QTemporaryDir folder;
+    const QString programFolder = folder.path() + QLatin1Char('/');
+    storeFavourites(samplePalette(), favouritesFilePath(programFolder.toStdString()));
+    ColorRef captured = Black;
+    ColorChooser chooser;
+    FavouritesDialog dialog(programFolder, captured, chooser);
+    dialog.show();
+    settle();
+    auto* area = dialog.findChild<QWidget*>(QString::number(FavouritesPaletteArea));
+    const QPointF square(2 * SquareSize + 15, 15);
+    QMouseEvent press(QEvent::MouseButtonPress, square, area->mapToGlobal(square), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &press);
+    return grabDialog(dialog);
+}
+
+// One entry per picture. A page that names a picture without an entry shows a placeholder for it
+// until its entry is added here.
 // clang-format off
 const PictureEntry pictureTable[] = {
     {"ventana-horario", mainWindowPicture},
@@ -218,6 +255,7 @@ const PictureEntry pictureTable[] = {
     {"propiedades-texto", cellPropertiesPicture},
     {"color-captado", capturedColorPicture},
     {"nombre-fichero", fileNamePromptPicture},
+    {"colores-favoritos", favouritesPicture},
 };
 // clang-format on
 
