@@ -1,4 +1,4 @@
-#include "dialogwatch.h"
+#include "support.h"
 #include "helpview/helpids.h"
 #include "helpview/helpwindow.h"
 #include "helpview/pagearea.h"
