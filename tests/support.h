@@ -6,11 +6,14 @@
 #include "document/cell.h"
 #include "document/timetable.h"
 
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <cstdint>
 #include <map>
+#include <sys/resource.h>
 
 namespace testsupport {
 
@@ -34,6 +37,31 @@ inline quelvara::Cell formattedCell() {
     cell.alignment = AlignCenter;
     return cell;
 }
+
+// The whole file, or nothing when it cannot be read.
+inline QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Fails every write past `limit` bytes, as a full medium would part-way through, for the life of
+// the object.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved{};
+};
 
 } // namespace testsupport
 

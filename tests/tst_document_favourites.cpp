@@ -1,5 +1,7 @@
 #include "document/favouritesfile.h"
 
+#include "support.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,6 +12,7 @@
 #include <sys/resource.h>
 
 using namespace quelvara;
+using testsupport::FileSizeLimit;
 
 namespace {
 
@@ -33,24 +36,6 @@ FavouriteSquare squareAt(int column, int row, ColorRef color, int left = 7) {
     return FavouriteSquare{left, -3, INT_MAX, INT_MIN, std::int16_t(column), std::int16_t(row),
                            color};
 }
-
-// Fails every write past `limit` bytes, as a full medium would part-way through.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit small = saved;
-        small.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved{};
-};
 
 } // namespace
 

@@ -4,6 +4,8 @@
 #include "editor/editorcore.h"
 #include "editor/filecommands.h"
 
+#include "support.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -15,6 +17,7 @@
 #include <sys/resource.h>
 
 using namespace quelvara;
+using testsupport::FileSizeLimit;
 
 namespace {
 
@@ -71,24 +74,6 @@ struct Run {
     QImage area{984, 536, QImage::Format_RGB32};
     EditorCore core;
     FileCommands files{core};
-};
-
-// Fails every write past `limit` bytes, as a full medium would part-way through.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit small = saved;
-        small.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved{};
 };
 
 // A folder on a 64 KiB medium: a small tmpfs where mounting is allowed, otherwise a file size
