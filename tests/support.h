@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <sys/resource.h>
+#include <vector>
 
 namespace testsupport {
 
@@ -42,6 +43,17 @@ inline quelvara::Cell formattedCell() {
 inline QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Replaces the file with exactly these bytes.
+inline void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+inline QByteArray toBytes(const std::vector<std::uint8_t>& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
 
 // Fails every write past `limit` bytes, as a full medium would part-way through, for the life of

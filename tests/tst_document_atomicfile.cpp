@@ -1,6 +1,5 @@
 #include "document/atomicfile.h"
 #include "document/fileerror.h"
-
 #include "support.h"
 
 #include <QDir>
@@ -14,17 +13,13 @@
 #include <sys/stat.h>
 
 using namespace quelvara;
+using testsupport::fileBytes;
 using testsupport::FileSizeLimit;
 
 namespace {
 
 std::vector<std::uint8_t> bytesOf(const char* text) {
     return std::vector<std::uint8_t>(text, text + std::strlen(text));
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -65,7 +60,7 @@ void AtomicFileTest::writesNewFile() {
     const QString path = dir.filePath("tabla.log");
     const auto bytes = bytesOf("Lunes");
     QVERIFY(writeFileAtomically(path.toStdString(), bytes).ok());
-    QCOMPARE(contents(path), QByteArray("Lunes"));
+    QCOMPARE(fileBytes(path), QByteArray("Lunes"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"tabla.log"});
 }
 
@@ -75,7 +70,7 @@ void AtomicFileTest::replacesReadOnlyFile() {
     QVERIFY(writeFileAtomically(path.toStdString(), bytesOf("old contents")).ok());
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
     QVERIFY(writeFileAtomically(path.toStdString(), bytesOf("new")).ok());
-    QCOMPARE(contents(path), QByteArray("new"));
+    QCOMPARE(fileBytes(path), QByteArray("new"));
     QVERIFY(QFile::permissions(path) & QFile::WriteOwner);
 }
 
@@ -91,7 +86,7 @@ void AtomicFileTest::failedWriteKeepsOldFile() {
     }
     QVERIFY(!error.ok());
     QCOMPARE(error.number, ErrDiskFull);
-    QCOMPARE(contents(path), QByteArray("the table before"));
+    QCOMPARE(fileBytes(path), QByteArray("the table before"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"tabla.log"});
 }
 

@@ -1,5 +1,4 @@
 #include "document/favouritesfile.h"
-
 #include "support.h"
 
 #include <QDir>
@@ -12,20 +11,11 @@
 #include <sys/resource.h>
 
 using namespace quelvara;
+using testsupport::fileBytes;
 using testsupport::FileSizeLimit;
+using testsupport::writeBytes;
 
 namespace {
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QByteArray recordBytes(const FavouriteSquare& square) {
     const FavouriteSquare::Record record = square.encode();
@@ -74,7 +64,7 @@ void FavouritesTest::init() {
 
 void FavouritesTest::defaultFileLayout() {
     QVERIFY(storeFavourites(defaultFavourites(), path).ok());
-    const QByteArray bytes = contents(qpath);
+    const QByteArray bytes = fileBytes(qpath);
     QCOMPARE(bytes.size(), 130 * 24);
     QCOMPARE(bytes.left(24).toHex(' '),
              QByteArray("01 00 00 00 1a 00 00 00 01 00 00 00 1a 00 00 00 00 00 00 00 ff ff ff 00"));
@@ -135,7 +125,7 @@ void FavouritesTest::zeroRecordsOfPartialLoadLandOnFirstSquare() {
     const FavouritePalette partial = loadFavourites(path);
     QCOMPARE(partial.square(0, 0).color, 0x000000FF);
     QVERIFY(storeFavourites(partial, path).ok());
-    QCOMPARE(contents(qpath).size(), 130 * 24);
+    QCOMPARE(fileBytes(qpath).size(), 130 * 24);
     const FavouritePalette reread = loadFavourites(path);
     QCOMPARE(reread.square(0, 0), FavouriteSquare());
     QCOMPARE(reread.square(12, 9), squareAt(12, 9, 0x0000FF00));
@@ -172,21 +162,21 @@ void FavouritesTest::readOnlyFileReplaced() {
     QVERIFY(QFile::setPermissions(qpath, QFile::ReadOwner | QFile::ReadGroup));
     QVERIFY(storeFavourites(defaultFavourites(), path).ok());
     QVERIFY(loadFavourites(path) == defaultFavourites());
-    QCOMPARE(contents(qpath).size(), 130 * 24);
+    QCOMPARE(fileBytes(qpath).size(), 130 * 24);
 }
 
 void FavouritesTest::failedStoreKeepsOldFile() {
     FavouritePalette old = defaultFavourites();
     old.square(2, 2).color = 0x00ABCDEF;
     QVERIFY(storeFavourites(old, path).ok());
-    const QByteArray before = contents(qpath);
+    const QByteArray before = fileBytes(qpath);
     FileError error;
     {
         const FileSizeLimit limit(1000);
         error = storeFavourites(defaultFavourites(), path);
     }
     QCOMPARE(error.number, writeFailure(EFBIG).number);
-    QCOMPARE(contents(qpath), before);
+    QCOMPARE(fileBytes(qpath), before);
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{"Mis Colores.log"});
 }

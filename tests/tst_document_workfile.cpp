@@ -4,6 +4,7 @@
 #include "document/timetable.h"
 #include "document/workfile.h"
 #include "document/workfileio.h"
+#include "support.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,28 +13,16 @@
 #include <algorithm>
 
 using namespace quelvara;
+using testsupport::fileBytes;
+using testsupport::toBytes;
+using testsupport::writeBytes;
 
 Q_DECLARE_METATYPE(quelvara::WorkFileRead)
 
 namespace {
 
-QByteArray toBytes(const std::vector<std::uint8_t>& bytes) {
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-}
-
 std::span<const std::uint8_t> spanOf(const QByteArray& bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeContents(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 // Every cell's text names its place, so a cell that lands elsewhere shows.
@@ -134,11 +123,11 @@ void WorkFileTest::pathRules() {
     QVERIFY(!workFileExists(workFilePath(folder, "semana")));
     QVERIFY(QDir(dir.path()).mkdir("carpeta.log"));
     QVERIFY(workFileExists(workFilePath(folder, "carpeta")));
-    writeContents(dir.filePath("se*ana.log"), "x");
-    writeContents(dir.filePath("se?ana.log"), "x");
+    writeBytes(dir.filePath("se*ana.log"), "x");
+    writeBytes(dir.filePath("se?ana.log"), "x");
     QVERIFY(!workFileExists(workFilePath(folder, "se*ana")));
     QVERIFY(!workFileExists(workFilePath(folder, "se?ana")));
-    writeContents(dir.filePath("semana.log"), "");
+    writeBytes(dir.filePath("semana.log"), "");
     QVERIFY(workFileExists(workFilePath(folder, "semana")));
 }
 
@@ -149,7 +138,7 @@ void WorkFileTest::savesTheWorkedExample() {
     QTemporaryDir dir;
     const QString path = dir.filePath("lunes.log");
     QVERIFY(saveWorkFile(path.toStdString(), table).ok());
-    QCOMPARE(contents(path).toHex(' '), lunesRecord().toHex(' '));
+    QCOMPARE(fileBytes(path).toHex(' '), lunesRecord().toHex(' '));
     QCOMPARE(folderEntries(dir), QStringList{"lunes.log"});
 }
 
@@ -172,7 +161,7 @@ void WorkFileTest::secondSaveReplacesTheFirst() {
     QVERIFY(saveWorkFile(path.toStdString(), namedTable(MaxColumns, MaxRows)).ok());
     const Timetable small = namedTable(2, 1);
     QVERIFY(saveWorkFile(path.toStdString(), small).ok());
-    QCOMPARE(contents(path), toBytes(encodeWorkFile(small)));
+    QCOMPARE(fileBytes(path), toBytes(encodeWorkFile(small)));
     QCOMPARE(folderEntries(dir), QStringList{"semana.log"});
 }
 
@@ -180,11 +169,11 @@ void WorkFileTest::secondSaveReplacesTheFirst() {
 void WorkFileTest::replacesAReadOnlyFile() {
     QTemporaryDir dir;
     const QString path = dir.filePath("semana.log");
-    writeContents(path, "old");
+    writeBytes(path, "old");
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
     const Timetable table = namedTable(3, 2);
     QVERIFY(saveWorkFile(path.toStdString(), table).ok());
-    QCOMPARE(contents(path), toBytes(encodeWorkFile(table)));
+    QCOMPARE(fileBytes(path), toBytes(encodeWorkFile(table)));
     QVERIFY(QFile::permissions(path) & QFile::WriteOwner);
 }
 
@@ -202,7 +191,7 @@ void WorkFileTest::longestTextAndStoredValuesSurvive() {
     QTemporaryDir dir;
     const QString path = dir.filePath("semana.log");
     QVERIFY(saveWorkFile(path.toStdString(), table).ok());
-    const QByteArray file = contents(path);
+    const QByteArray file = fileBytes(path);
     QCOMPARE(file.at(5 * qsizetype(CellRecordSize) + 423), '\0');
 
     Timetable read;
@@ -307,10 +296,10 @@ void WorkFileTest::refusesWhatCannotBeRead() {
     QVERIFY(QDir(dir.path()).mkdir("carpeta.log"));
     QCOMPARE(loadWorkFile(dir.filePath("carpeta.log").toStdString(), table),
              WorkFileRead::Unreadable);
-    writeContents(dir.filePath("vacio.log"), "");
+    writeBytes(dir.filePath("vacio.log"), "");
     QCOMPARE(loadWorkFile(dir.filePath("vacio.log").toStdString(), table), WorkFileRead::NoRecord);
     // A wildcard names no file, even where one of that name exists.
-    writeContents(dir.filePath("se*ana.log"), toBytes(encodeWorkFile(namedTable(1, 1))));
+    writeBytes(dir.filePath("se*ana.log"), toBytes(encodeWorkFile(namedTable(1, 1))));
     QCOMPARE(loadWorkFile(dir.filePath("se*ana.log").toStdString(), table),
              WorkFileRead::Unreadable);
     compareTables(table, before);

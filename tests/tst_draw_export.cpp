@@ -11,15 +11,11 @@
 #include <QtTest>
 
 using namespace quelvara;
+using testsupport::fileBytes;
 
 namespace {
 
 constexpr ColorRef Red = rgb(255, 0, 0);
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 

@@ -3,7 +3,6 @@
 #include "draw/fontsetup.h"
 #include "editor/editorcore.h"
 #include "editor/filecommands.h"
-
 #include "support.h"
 
 #include <QDir>
@@ -17,26 +16,14 @@
 #include <sys/resource.h>
 
 using namespace quelvara;
+using testsupport::fileBytes;
 using testsupport::FileSizeLimit;
+using testsupport::toBytes;
+using testsupport::writeBytes;
 
 namespace {
 
 constexpr ColorRef Blue = rgb(0, 0, 255);
-
-QByteArray toBytes(const std::vector<std::uint8_t>& bytes) {
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeContents(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
@@ -168,7 +155,7 @@ void FileCommandsTest::refusedFilesChangeNothing() {
     if (folder)
         QVERIFY(QDir().mkdir(path));
     else
-        writeContents(path, file);
+        writeBytes(path, file);
     const QString message = QStringLiteral("Fichero de trabajo : \r\na\u00F1o\r\n") + outcome;
 
     Run fresh(dir.path());
@@ -243,12 +230,12 @@ void FileCommandsTest::failedSavesKeepThePreviousFile() {
         folder = dir.filePath("missing");
         break;
     case SaveFailure::ParentIsAFile:
-        writeContents(dir.filePath("plain"), "not a folder");
+        writeBytes(dir.filePath("plain"), "not a folder");
         folder = dir.filePath("plain");
         break;
     case SaveFailure::Wildcard:
         name = QStringLiteral("se*ana");
-        writeContents(dir.filePath("se*ana.log"), "the table before");
+        writeBytes(dir.filePath("se*ana.log"), "the table before");
         break;
     case SaveFailure::FolderInTheWay:
         QVERIFY(QDir(dir.path()).mkpath("semana.log/inside"));
@@ -257,11 +244,11 @@ void FileCommandsTest::failedSavesKeepThePreviousFile() {
         folder = dir.filePath("small");
         QVERIFY(QDir().mkdir(folder));
         medium = std::make_unique<SmallMedium>(folder);
-        writeContents(folder + "/semana.log", "the table before");
+        writeBytes(folder + "/semana.log", "the table before");
         break;
     }
     const QStringList entriesBefore = entries(dir.path());
-    const QByteArray fileBefore = contents(dir.filePath(name + ".log"));
+    const QByteArray fileBefore = fileBytes(dir.filePath(name + ".log"));
 
     Run run(folder);
     run.makeTable(MaxColumns, MaxRows);
@@ -274,10 +261,10 @@ void FileCommandsTest::failedSavesKeepThePreviousFile() {
     QCOMPARE(result.message, message);
     QVERIFY(!result.caption);
     QCOMPARE(entries(dir.path()), entriesBefore);
-    QCOMPARE(contents(dir.filePath(name + ".log")), fileBefore);
+    QCOMPARE(fileBytes(dir.filePath(name + ".log")), fileBefore);
     if (medium)
         QCOMPARE(entries(folder), QStringList{"semana.log"});
-    QCOMPARE(contents(folder + "/semana.log"),
+    QCOMPARE(fileBytes(folder + "/semana.log"),
              failure == SaveFailure::FullMedium ? QByteArray("the table before") : QByteArray());
 }
 
@@ -285,14 +272,14 @@ void FileCommandsTest::failedSavesKeepThePreviousFile() {
 void FileCommandsTest::readOnlyWorkFileIsReplaced() {
     QTemporaryDir dir;
     const QString path = dir.filePath("semana.log");
-    writeContents(path, "the table before");
+    writeBytes(path, "the table before");
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
     Run run(dir.path());
     run.makeTable(2, 3);
     run.core.setWorkName("semana");
     QVERIFY(run.files.workFileExists());
     QVERIFY(!run.files.saveWorkFile().message);
-    QCOMPARE(contents(path), toBytes(encodeWorkFile(run.core.timetable())));
+    QCOMPARE(fileBytes(path), toBytes(encodeWorkFile(run.core.timetable())));
     QCOMPARE(entries(dir.path()), QStringList{"semana.log"});
 }
 
@@ -353,8 +340,8 @@ void FileCommandsTest::damagedValuesAreDrawnBounded() {
             c.format.fontSize = std::int16_t(points);
             c.text = "L";
         }
-        writeContents(dir.filePath(QString::fromLatin1(name) + ".log"),
-                      toBytes(encodeWorkFile(table)));
+        writeBytes(dir.filePath(QString::fromLatin1(name) + ".log"),
+                   toBytes(encodeWorkFile(table)));
     };
     savedTable(32767, 32767, "damaged");
     savedTable(10, 200, "largest");

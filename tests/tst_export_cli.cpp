@@ -11,13 +11,9 @@
 #include <QtTest>
 
 using namespace quelvara;
+using testsupport::fileBytes;
 
 namespace {
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A table with text, colours and styles, saved as "semana.log" in `folder`.
 void saveSample(const QString& folder) {
@@ -141,8 +137,7 @@ private slots:
             << QStringList{dir.filePath("nada.log"), dir.filePath("x.bmp")} << 3;
         QTest::newRow("empty work file")
             << QStringList{dir.filePath("empty.log"), dir.filePath("x.bmp")} << 4;
-        QTest::newRow("bitmap in no folder")
-            << QStringList{work, dir.filePath("plain/x.bmp")} << 5;
+        QTest::newRow("bitmap in no folder") << QStringList{work, dir.filePath("plain/x.bmp")} << 5;
         QTest::newRow("pdf in no folder") << QStringList{work, dir.filePath("plain/x.pdf")} << 5;
     }
 

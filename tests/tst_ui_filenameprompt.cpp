@@ -23,13 +23,9 @@
 #include <QtTest>
 
 using namespace quelvara;
+using testsupport::fileBytes;
 
 namespace {
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 template <class T> T* control(const QWidget& dialog, int id) {
     return dialog.findChild<T*>(QString::number(id));
@@ -345,18 +341,18 @@ void FileNamePromptTest::saveAsksBeforeReplacing() {
     w.window.core().newTable(3, 2);
     w.window.onCommand(SaveCommand); // a new file: no question
     QVERIFY(w.questions.isEmpty());
-    const QByteArray first = contents(path);
+    const QByteArray first = fileBytes(path);
     QCOMPARE(first.size(), 6 * 436);
 
     w.window.core().newTable(1, 1);
     w.overwrite = false;
     w.window.onCommand(SaveCommand);
     QCOMPARE(w.questions, QStringList{"Fichero Existe ...\r\nSobrescribir ?"});
-    QCOMPARE(contents(path), first);
+    QCOMPARE(fileBytes(path), first);
 
     w.overwrite = true;
     w.window.onCommand(SaveCommand);
-    QCOMPARE(contents(path).size(), 436);
+    QCOMPARE(fileBytes(path).size(), 436);
     QVERIFY(w.messages.isEmpty());
 }
 
