@@ -3,13 +3,12 @@
 #include "draw/drawsurface.h"
 #include "ui/controltable.h"
 #include "ui/dialogfont.h"
+#include "ui/dialogplacement.h"
 #include "ui/dialogrunner.h"
 #include "ui/imagecontrol.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <cstdint>
 
 namespace quelvara {
@@ -18,15 +17,6 @@ namespace {
 
 constexpr QSize ClientSize(302, 170);
 constexpr int BoldMask = 1;
-
-void centreOnScreen(QWidget& window) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect client(QPoint(), window.size());
-    client.moveCenter(screen->geometry().center());
-    window.setGeometry(client);
-}
 
 } // namespace
 
@@ -42,7 +32,7 @@ CapturedColorBox::CapturedColorBox(ColorRef color, QWidget* parent)
       surface(std::make_unique<DrawSurface>()) {
     setWindowTitle(QStringLiteral("Color Captado"));
     setFixedSize(ClientSize);
-    centreOnScreen(*this);
+    centreClientArea(*this, CentreOn::WholeScreen);
     buildControls();
     fillSwatch(color);
     // A label without a mnemonic shows its text as it is: one ampersand.

@@ -7,6 +7,7 @@
 #include "ui/colorchooser.h"
 #include "ui/controltable.h"
 #include "ui/dialogfont.h"
+#include "ui/dialogplacement.h"
 #include "ui/dialogrunner.h"
 #include "ui/fontlist.h"
 #include "ui/imagecontrol.h"
@@ -14,13 +15,11 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <array>
 
 namespace quelvara {
@@ -161,15 +160,6 @@ QWidget* makeControl(QWidget* parent, Kind kind, const QString& text) {
     return nullptr;
 }
 
-void centreOnWorkArea(QWidget& window) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect client(QPoint(), window.size());
-    client.moveCenter(screen->availableGeometry().center());
-    window.setGeometry(client);
-}
-
 } // namespace
 
 QString takeCellText(const QString& content) {
@@ -193,7 +183,7 @@ CellPropertiesDialog::CellPropertiesDialog(CellEditState& state, const ColorRef&
       surface(std::make_unique<DrawSurface>()) {
     setWindowTitle(QStringLiteral("Propiedades Texto"));
     setFixedSize(ClientSize);
-    centreOnWorkArea(*this);
+    centreClientArea(*this);
     buildControls(families);
     initialise();
     // Selections made while building and initialising are no changes: connect only now.

@@ -5,16 +5,14 @@
 #include "editor/colorcommands.h"
 #include "ui/colorchooser.h"
 #include "ui/controltable.h"
+#include "ui/dialogplacement.h"
 #include "ui/imagecontrol.h"
 #include "ui/messagebox.h"
 
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QScreen>
 #include <array>
-#include <cmath>
 
 namespace quelvara {
 
@@ -37,23 +35,6 @@ const char* const StoreQuestion = "Desea guardar los cambios antes de Salir ?";
 const char* const ResetQuestion =
     "Realmente desea RESETEAR ?\r\nSe perderan todos tus colores favoritos";
 
-void centreOnScreen(QWidget& window) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) {
-        return;
-    }
-    // The frame is not known before the window is shown: centre the client area.
-    QRect client(QPoint(), window.size());
-    client.moveCenter(screen->availableGeometry().center());
-    window.setGeometry(client);
-}
-
-// The image pixel under the pointer; the control's border lies outside the image.
-QPoint imagePosition(const QMouseEvent& event) {
-    const QPointF at = event.position();
-    return {static_cast<int>(std::floor(at.x())) - 1, static_cast<int>(std::floor(at.y())) - 1};
-}
-
 } // namespace
 
 FavouritesDialog::FavouritesDialog(const QString& programFolder, ColorRef& capturedColor,
@@ -63,7 +44,7 @@ FavouritesDialog::FavouritesDialog(const QString& programFolder, ColorRef& captu
       message(showMessage), question(askYesNo), surface(std::make_unique<DrawSurface>()) {
     setWindowTitle(QStringLiteral("Tus Colores Favoritos Cargalos y Guardalos"));
     setFixedSize(ClientSize);
-    centreOnScreen(*this);
+    centreClientArea(*this);
     buildLayout();
 
     squares = favouritesFileExists(path) ? loadFavourites(path) : defaultFavourites();
@@ -117,13 +98,14 @@ void FavouritesDialog::showSelected() {
 bool FavouritesDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == paletteArea) {
         if (event->type() == QEvent::MouseMove) {
-            pointerMoved(imagePosition(*static_cast<const QMouseEvent*>(event)));
+            pointerMoved(
+                ImageControl::innerPosition(static_cast<const QMouseEvent*>(event)->position()));
         } else if (event->type() == QEvent::MouseButtonPress) {
             const auto* mouse = static_cast<const QMouseEvent*>(event);
             if (mouse->button() == Qt::LeftButton) {
-                leftPressed(imagePosition(*mouse));
+                leftPressed(ImageControl::innerPosition(mouse->position()));
             } else if (mouse->button() == Qt::RightButton) {
-                rightPressed(imagePosition(*mouse));
+                rightPressed(ImageControl::innerPosition(mouse->position()));
             }
         }
     }

@@ -1,12 +1,13 @@
 #include "ui/imagecontrol.h"
 
 #include <QPainter>
+#include <cmath>
 
 namespace quelvara {
 
 ImageControl::ImageControl(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Box | QFrame::Plain);
-    setLineWidth(1);
+    setLineWidth(ImageControlBorder);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -15,6 +16,12 @@ DrawTarget ImageControl::drawTarget() {
     // A hidden widget gets its resize event only when shown; dialogs draw before that.
     fitImage();
     return DrawTarget{&picture, [this] { update(); }, [this] { repaint(); }};
+}
+
+QPoint ImageControl::innerPosition(QPointF widgetPosition) {
+    // The pixel under the pointer, also at fractional device ratios.
+    return {static_cast<int>(std::floor(widgetPosition.x())) - ImageControlBorder,
+            static_cast<int>(std::floor(widgetPosition.y())) - ImageControlBorder};
 }
 
 void ImageControl::paintEvent(QPaintEvent*) {

@@ -4,11 +4,14 @@
 
 #include <QFrame>
 #include <QImage>
+#include <QPoint>
 
 namespace quelvara {
 
 // A drawing control with a one-pixel border inside its size. It shows its own backing image
 // (Format_RGB32), which covers the area inside the border; the drawing surface draws on it.
+inline constexpr int ImageControlBorder = 1;
+
 class ImageControl : public QFrame {
     Q_OBJECT
 
@@ -17,6 +20,10 @@ public:
 
     DrawTarget drawTarget();
     const QImage& image() const { return picture; }
+
+    // Widget coordinates to those of the image, where drawn pixels count from; the border lies
+    // outside the image, at -1.
+    static QPoint innerPosition(QPointF widgetPosition);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

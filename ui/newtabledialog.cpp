@@ -6,16 +6,15 @@
 #include "ui/colorchooser.h"
 #include "ui/controltable.h"
 #include "ui/countreader.h"
+#include "ui/dialogplacement.h"
 #include "ui/dialogrunner.h"
 #include "ui/digitkeyfilter.h"
 #include "ui/imagecontrol.h"
 #include "ui/messagebox.h"
 
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <array>
 
 namespace quelvara {
@@ -62,17 +61,6 @@ QString thicknessItemText(int thickness) {
     return QStringLiteral("%1 grosor").arg(thickness, 2, 10, QLatin1Char('0'));
 }
 
-void centreOnScreen(QWidget& window) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) {
-        return;
-    }
-    // The frame is not known before the window is shown: centre the client area.
-    QRect client(QPoint(), window.size());
-    client.moveCenter(screen->availableGeometry().center());
-    window.setGeometry(client);
-}
-
 } // namespace
 
 NewTableDialog::NewTableDialog(Timetable& document, const CellEditState& editState,
@@ -82,7 +70,7 @@ NewTableDialog::NewTableDialog(Timetable& document, const CellEditState& editSta
       surface(std::make_unique<DrawSurface>()) {
     setWindowTitle(QStringLiteral("Nuevo Horario"));
     setFixedSize(ClientSize);
-    centreOnScreen(*this);
+    centreClientArea(*this);
     buildLayout();
 
     clearPreview(White);
