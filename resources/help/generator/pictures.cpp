@@ -2,8 +2,8 @@
 
 #include "document/favouritesfile.h"
 #include "document/timetable.h"
-#include "document/windows1252.h"
 #include "editor/celleditstate.h"
+#include "tools/sampleweek.h"
 #include "ui/capturedcolorbox.h"
 #include "ui/cellpropertiesdialog.h"
 #include "ui/colorchooser.h"
@@ -28,46 +28,7 @@ namespace quelvara {
 
 namespace {
 
-constexpr int SampleColumns = 6;
-constexpr int SampleRows = 7;
-constexpr ColorRef HeadingColor = rgb(180, 206, 240);
-
-void setCell(Timetable& table, int column, int row, const char16_t* text, ColorRef back,
-             int size = 11, bool bold = false, bool italic = false) {
-    Cell& cell = table.cellAt(column, row);
-    cell.text = encodeWindows1252(text);
-    cell.format.backColor = back;
-    cell.format.fontName = "Arial";
-    cell.format.fontSize = static_cast<std::int16_t>(size);
-    cell.format.bold = bold ? 1 : 0;
-    cell.format.italic = italic ? 1 : 0;
-    cell.alignment = AlignCenter;
-}
-
-// A school week, the kind of table a new user makes first.
-void fillSampleWeek(Timetable& table) {
-    const char16_t* days[] = {u"Hora", u"Lunes", u"Martes", u"Miércoles", u"Jueves", u"Viernes"};
-    for (int c = 0; c < SampleColumns; ++c) {
-        setCell(table, c, 0, days[c], HeadingColor, 14, true);
-    }
-    const char16_t* hours[] = {u"9:00", u"10:00", u"11:00", u"11:30", u"12:30", u"13:30"};
-    const char16_t* subjects[5][5] = {
-        {u"Matemáticas", u"Lengua", u"Inglés", u"Matemáticas", u"Música"},
-        {u"Lengua", u"Ciencias", u"Matemáticas", u"Plástica", u"Lengua"},
-        {u"Música", u"Inglés", u"Ciencias", u"Matemáticas", u"Plástica"},
-        {u"Inglés", u"Educación Física", u"Lengua", u"Ciencias", u"Inglés"},
-        {u"Ciencias", u"Matemáticas", u"Educación Física", u"Lengua", u"Tutoría"},
-    };
-    for (int r = 1; r < SampleRows; ++r) {
-        setCell(table, 0, r, hours[r - 1], rgb(255, 242, 204), 13, true, true);
-        for (int c = 1; c < SampleColumns; ++c) {
-            const char16_t* subject = r == 3 ? u"Recreo" : subjects[r < 3 ? r - 1 : r - 2][c - 1];
-            const bool pause = r == 3;
-            setCell(table, c, r, subject, pause ? rgb(214, 238, 214) : White, pause ? 12 : 13,
-                    false, pause);
-        }
-    }
-}
+constexpr ColorRef HeadingColor = SampleHeadingColor;
 
 // The editor's window holding the sample week, drawn the way the editor draws it.
 std::unique_ptr<MainWindow> sampleMainWindow(const QString& folder) {
@@ -211,7 +172,7 @@ QImage fileNamePromptPicture() {
 // A palette a user has started to fill: hues, the sample week's colours and greys.
 FavouritePalette samplePalette() {
     FavouritePalette palette = defaultFavourites();
-    const ColorRef week[] = {HeadingColor, rgb(255, 242, 204), rgb(214, 238, 214)};
+    const ColorRef week[] = {HeadingColor, SampleHourColor, SampleBreakColor};
     for (int c = 0; c < PaletteColumns; ++c) {
         const QColor hue = QColor::fromHsv(c * 360 / PaletteColumns, 190, 235);
         palette.square(c, 0).color = rgb(hue.red(), hue.green(), hue.blue());
