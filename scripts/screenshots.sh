@@ -37,7 +37,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -euo pipefail -c '
   xdotool type semana; xdotool key Tab space; sleep 1
   window "^Ancho : " >/dev/null
   import -window "$main" "$SHOTS_OUT/editor.png"
-  # A click on "Martes" at 10:00 opens the cell editor.
+  # A click on a lesson opens the cell editor.
   xdotool mousemove 420 190 click 1
   cells=$(window "^Propiedades Texto$"); sleep 1
   import -window "$cells" "$SHOTS_OUT/celleditor.png"

@@ -1,30 +1,17 @@
 #include "draw/fontsetup.h"
+#include "startup/guiprogram.h"
 #include "startup/startup.h"
-#include "startup/toolkitarguments.h"
 #include "ui/mainwindow.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
-#include <QTranslator>
-#include <cstdio>
 
 int main(int /*argc*/, char** argv) {
     using namespace quelvara;
-    const QString program = QString::fromLatin1(ApplicationName);
-    if (!hasGraphicalSession()) {
-        std::fprintf(stderr, "%s\n", qPrintable(noGraphicalSessionMessage(program)));
-        return 1;
-    }
-    QCoreApplication::setApplicationName(program);
-    ToolkitArguments arguments(argv[0]);
-    QApplication app(arguments.argc, arguments.argv);
-    const auto settingsFolder = redirectUserSettings();
-    QTranslator translator;
-    installToolkitTranslation(translator);
-    installFontSubstitutions();
-
-    MainWindow window;
-    window.show();
-    app.exec();
-    return 0;
+    return runGuiProgram(QString::fromLatin1(ApplicationName), argv[0], [](QApplication& app) {
+        installFontSubstitutions();
+        MainWindow window;
+        window.show();
+        app.exec();
+        return 0;
+    });
 }

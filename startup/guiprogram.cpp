@@ -1,0 +1,28 @@
+#include "startup/guiprogram.h"
+
+#include "startup/startup.h"
+#include "startup/toolkitarguments.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <cstdio>
+
+namespace quelvara {
+
+int runGuiProgram(const QString& name, char* programName,
+                  const std::function<int(QApplication&)>& runWindow) {
+    if (!hasGraphicalSession()) {
+        std::fprintf(stderr, "%s\n", qPrintable(noGraphicalSessionMessage(name)));
+        return 1;
+    }
+    QCoreApplication::setApplicationName(name);
+    ToolkitArguments arguments(programName);
+    QApplication app(arguments.argc, arguments.argv);
+    const auto settingsFolder = redirectUserSettings();
+    QTranslator translator;
+    installToolkitTranslation(translator);
+    return runWindow(app);
+}
+
+} // namespace quelvara

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QApplication;
+
+namespace quelvara {
+
+// What both programs do around their window: refuse plainly without a display, start the
+// toolkit with the program name only, keep its settings private and let it speak Spanish.
+// `runWindow` shows the window and runs the application; its result is the exit code.
+int runGuiProgram(const QString& name, char* programName,
+                  const std::function<int(QApplication&)>& runWindow);
+
+} // namespace quelvara
