@@ -1,5 +1,7 @@
 #include "document/atomicfile.h"
 
+#include "document/pathrules.h"
+
 #include <cerrno>
 #include <filesystem>
 
@@ -119,7 +121,8 @@ bool isReadOnlyFile(const fs::path& target) {
 
 FileError writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                               ReadOnlyTarget readOnly) {
-    if (path.empty()) {
+    // A wildcard names no file where the formats come from: refused before the disk is touched.
+    if (path.empty() || hasWildcard(path)) {
         return openFailure();
     }
     fs::path target = resolvedTarget(path);

@@ -8,6 +8,7 @@
 
 namespace quelvara {
 
+// A path with "*" or "?" is refused with 52 and nothing is written.
 // Writes the bytes to a temporary file beside `path` and renames it over the target only once
 // everything is written and flushed, so a failure leaves any previous file byte for byte.
 // `path` is in the platform's file name encoding (UTF-8 on Linux).

@@ -66,9 +66,6 @@ std::optional<FileBytes> readWhole(const std::string& path) {
 } // namespace
 
 FileError saveWorkFile(const std::string& path, const Timetable& table) {
-    if (hasWildcard(path)) {
-        return openFailure();
-    }
     return writeFileAtomically(path, encodeWorkFile(table));
 }
 

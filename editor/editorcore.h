@@ -41,7 +41,6 @@ public:
     Timetable& timetable() { return table; }
     const Timetable& timetable() const { return table; }
     bool hasTable() const { return tablePresent; }
-    void setHasTable() { tablePresent = true; }
     const QString& programFolder() const { return folder; }
     const std::string& workName() const { return name; } // Windows-1252
     void setWorkName(std::string value) { name = std::move(value); }

@@ -79,10 +79,7 @@ CommandResult FileCommands::exportBitmap() {
     }
     // Relative: the bitmap goes to the working folder.
     const QString fileName = workNameText() + QStringLiteral(".bmp");
-    const FileError error =
-        hasWildcard(core.workName())
-            ? openFailure()
-            : exportCroppedBitmap(core.tableRenderer(), core.timetable(), fileName);
+    const FileError error = exportCroppedBitmap(core.tableRenderer(), core.timetable(), fileName);
     if (!error.ok()) {
         return {std::nullopt, errorText(error), false};
     }

@@ -82,37 +82,24 @@ WorkFileExporter::Outcome WorkFileExporter::read(const QString& workFile) {
 }
 
 WorkFileExporter::Outcome WorkFileExporter::write(const QString& output) {
-    if (hasWildcard(QFile::encodeName(output).toStdString()))
-        return fail(
-            WriteFailed,
-            QStringLiteral("no se pudo escribir %1: %2").arg(output, fileErrorText(openFailure())));
-    if (endsWith(output, ".bmp")) {
-        const FileError error = exportCroppedBitmap(core.tableRenderer(), core.timetable(), output);
-        if (!error.ok())
-            return fail(
-                WriteFailed,
-                QStringLiteral("no se pudo escribir %1: %2").arg(output, fileErrorText(error)));
-        return Written;
-    }
+    if (endsWith(output, ".bmp"))
+        return written(output, exportCroppedBitmap(core.tableRenderer(), core.timetable(), output));
     QImage cropped;
     const FileError rendered = renderCroppedTable(core.tableRenderer(), core.timetable(), cropped);
     if (!rendered.ok())
-        return fail(
-            WriteFailed,
-            QStringLiteral("no se pudo escribir %1: %2").arg(output, fileErrorText(rendered)));
-    return writeEncoded(output, endsWith(output, ".png") ? pngBytes(cropped) : pdfBytes(cropped));
+        return written(output, rendered);
+    const QByteArray bytes = endsWith(output, ".png") ? pngBytes(cropped) : pdfBytes(cropped);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    return written(output,
+                   writeFileAtomically(QFile::encodeName(output).toStdString(),
+                                       {data, std::size_t(bytes.size())}, ReadOnlyTarget::Refuse));
 }
 
-WorkFileExporter::Outcome WorkFileExporter::writeEncoded(const QString& output,
-                                                         const QByteArray& bytes) {
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-    const FileError error =
-        writeFileAtomically(QFile::encodeName(output).toStdString(),
-                            {data, std::size_t(bytes.size())}, ReadOnlyTarget::Refuse);
-    if (!error.ok())
-        return fail(WriteFailed,
-                    QStringLiteral("no se pudo escribir %1: %2").arg(output, fileErrorText(error)));
-    return Written;
+WorkFileExporter::Outcome WorkFileExporter::written(const QString& output, const FileError& error) {
+    if (error.ok())
+        return Written;
+    return fail(WriteFailed,
+                QStringLiteral("no se pudo escribir %1: %2").arg(output, fileErrorText(error)));
 }
 
 } // namespace quelvara

@@ -22,7 +22,7 @@ public:
 
 private:
     Outcome fail(Outcome outcome, const QString& text);
-    Outcome writeEncoded(const QString& output, const QByteArray& bytes);
+    Outcome written(const QString& output, const FileError& error);
 
     EditorCore core{QString()};
     QString message;
