@@ -8,7 +8,9 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 export CHECK_COMMAND=$1 CHECK_TITLE=$2 CHECK_LOG=$log
 status=0
-xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+# -noreset: without it the server resets each time its last client leaves, and a program
+# connecting while a probe of xdotool disconnects is turned away.
+xvfb-run -a -s "-noreset -screen 0 1280x1024x24" sh -c '
   $CHECK_COMMAND > "$CHECK_LOG" 2>&1 &
   pid=$!
   for i in $(seq 1 600); do

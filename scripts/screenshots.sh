@@ -17,7 +17,8 @@ mkdir -p "$work/data/Quelvara" docs/screenshots
 build/default/bin/quelvara-sample "$work/data/Quelvara/semana.log"
 export SHOTS_WORK=$work SHOTS_OUT=$PWD/docs/screenshots SHOTS_BIN=$PWD/build/default/bin
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -euo pipefail -c '
+# -noreset keeps xdotool's short visits from resetting the server under a starting program.
+xvfb-run -a -s "-noreset -screen 0 1280x1024x24" bash -euo pipefail -c '
   window() { # waits for a window whose title matches and prints its id
     for _ in $(seq 1 100); do
       id=$(xdotool search --name "$1" 2>/dev/null | head -n 1) && [ -n "$id" ] && { echo "$id"; return; }
