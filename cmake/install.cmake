@@ -2,8 +2,6 @@
 # relative destinations so any prefix (/usr for the package, a folder for a test) works.
 include(GNUInstallDirs)
 
-set(QUELVARA_APP_ID example.quelvara.Quelvara)
-set(QUELVARA_HELP_ID example.quelvara.HelpView)
 set(quelvara_packaging ${CMAKE_SOURCE_DIR}/packaging)
 set(quelvara_icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 

@@ -8,6 +8,7 @@
 int main(int /*argc*/, char** argv) {
     using namespace quelvara;
     return runGuiProgram(QString::fromLatin1(ApplicationName), argv[0], [](QApplication& app) {
+        QGuiApplication::setDesktopFileName(QStringLiteral(QUELVARA_DESKTOP_ID));
         installFontSubstitutions();
         MainWindow window;
         window.show();
