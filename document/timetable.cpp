@@ -1,5 +1,6 @@
 #include "document/timetable.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace quelvara {
@@ -12,7 +13,7 @@ constexpr bool withinLimits(int columns, int rows) {
 
 } // namespace
 
-void Timetable::resetEmpty(int columnCount, int rowCount, ColorRef color, int thickness) {
+void Timetable::reshape(int columnCount, int rowCount, ColorRef color, int thickness) {
     assert(withinLimits(columnCount, rowCount));
     columns = static_cast<std::int16_t>(columnCount);
     rows = static_cast<std::int16_t>(rowCount);
@@ -20,7 +21,12 @@ void Timetable::resetEmpty(int columnCount, int rowCount, ColorRef color, int th
     height = static_cast<std::int16_t>(TableAreaHeight / rowCount);
     lineColor = color;
     lineThickness = static_cast<std::int16_t>(thickness);
-    grid.assign(static_cast<std::size_t>(columnCount) * static_cast<std::size_t>(rowCount), Cell{});
+    grid.resize(static_cast<std::size_t>(columnCount) * static_cast<std::size_t>(rowCount));
+}
+
+void Timetable::resetEmpty(int columnCount, int rowCount, ColorRef color, int thickness) {
+    reshape(columnCount, rowCount, color, thickness);
+    std::fill(grid.begin(), grid.end(), Cell{});
 }
 
 void Timetable::createTimetable(int columnCount, int rowCount, ColorRef color, int thickness,
@@ -49,22 +55,6 @@ void Timetable::createTimetable(int columnCount, int rowCount, ColorRef color, i
             }
         }
     }
-}
-
-bool Timetable::contains(int column, int row) const {
-    return column >= 0 && column < columns && row >= 0 && row < rows;
-}
-
-Cell& Timetable::cellAt(int column, int row) {
-    assert(contains(column, row));
-    return grid[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
-                static_cast<std::size_t>(column)];
-}
-
-const Cell& Timetable::cellAt(int column, int row) const {
-    assert(contains(column, row));
-    return grid[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
-                static_cast<std::size_t>(column)];
 }
 
 } // namespace quelvara

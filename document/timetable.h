@@ -3,6 +3,7 @@
 #include "document/cell.h"
 #include "document/colorref.h"
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -30,9 +31,15 @@ public:
     // used when a table is read back from a file.
     void resetEmpty(int columns, int rows, ColorRef color, int thickness);
 
-    Cell& cellAt(int column, int row);
-    const Cell& cellAt(int column, int row) const;
-    bool contains(int column, int row) const;
+    // As resetEmpty, but the cells keep whatever they held: for a reader that then sets every
+    // cell, and would otherwise clear the whole grid only to overwrite it.
+    void reshape(int columns, int rows, ColorRef color, int thickness);
+
+    Cell& cellAt(int column, int row) { return grid[indexOf(column, row)]; }
+    const Cell& cellAt(int column, int row) const { return grid[indexOf(column, row)]; }
+    bool contains(int column, int row) const {
+        return column >= 0 && column < columns && row >= 0 && row < rows;
+    }
 
     const std::vector<Cell>& cells() const { return grid; }
     std::int16_t columnCount() const { return columns; }
@@ -41,6 +48,12 @@ public:
     std::int16_t cellHeight() const { return height; }
 
 private:
+    std::size_t indexOf(int column, int row) const {
+        assert(contains(column, row));
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+               static_cast<std::size_t>(column);
+    }
+
     std::int16_t columns = 0;
     std::int16_t rows = 0;
     std::int16_t width = 0;

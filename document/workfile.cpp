@@ -2,6 +2,8 @@
 
 #include "document/cellrecord.h"
 
+#include <bitset>
+
 namespace quelvara {
 
 namespace {
@@ -13,6 +15,17 @@ bool admittedCounts(int columns, int rows) {
 std::span<const std::uint8_t, CellRecordSize> recordAt(std::span<const std::uint8_t> bytes,
                                                        std::size_t index) {
     return bytes.subspan(index * CellRecordSize).first<CellRecordSize>();
+}
+
+template <std::size_t N>
+void clearUnplaced(Timetable& table, const std::bitset<N>& placed) {
+    for (int r = 0; r < table.rowCount(); ++r) {
+        for (int c = 0; c < table.columnCount(); ++c) {
+            if (!placed.test(std::size_t(r) * std::size_t(table.columnCount()) + std::size_t(c))) {
+                table.cellAt(c, r) = Cell{};
+            }
+        }
+    }
 }
 
 } // namespace
@@ -29,8 +42,9 @@ std::vector<std::uint8_t> encodeWorkFile(const Timetable& table) {
     return bytes;
 }
 
-// Refusal is decided from the first record alone, before the table changes; the grid is then
-// refilled in place, so its cells' text buffers serve again.
+// Refusal is decided from the first record alone, before the table changes. The grid is then
+// refilled in place, so its cells' text buffers serve again, and only the cells no record
+// names are cleared.
 WorkFileRead decodeWorkFile(std::span<const std::uint8_t> bytes, Timetable& table) {
     const std::size_t records = bytes.size() / CellRecordSize;
     if (records == 0) {
@@ -40,15 +54,19 @@ WorkFileRead decodeWorkFile(std::span<const std::uint8_t> bytes, Timetable& tabl
     if (!admittedCounts(first.tableColumns, first.tableRows)) {
         return WorkFileRead::BadCounts;
     }
-    table.resetEmpty(first.tableColumns, first.tableRows, first.tableLineColor,
-                     first.tableLineThickness);
+    table.reshape(first.tableColumns, first.tableRows, first.tableLineColor,
+                  first.tableLineThickness);
+    std::bitset<std::size_t(MaxColumns) * MaxRows> placed;
     for (std::size_t k = 0; k < records; ++k) {
         const auto record = recordAt(bytes, k);
         const CellPosition at = recordPosition(record);
         if (table.contains(at.column, at.row)) {
             decodeCell(record, table.cellAt(at.column, at.row));
+            placed.set(std::size_t(at.row) * std::size_t(table.columnCount()) +
+                       std::size_t(at.column));
         }
     }
+    clearUnplaced(table, placed);
     return WorkFileRead::Read;
 }
 
