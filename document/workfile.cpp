@@ -17,8 +17,10 @@ std::span<const std::uint8_t, CellRecordSize> recordAt(std::span<const std::uint
     return bytes.subspan(index * CellRecordSize).first<CellRecordSize>();
 }
 
-template <std::size_t N>
-void clearUnplaced(Timetable& table, const std::bitset<N>& placed) {
+// One flag a cell, in row order: whether a record has set it.
+using PlacedCells = std::bitset<std::size_t(MaxColumns) * MaxRows>;
+
+void clearUnplaced(Timetable& table, const PlacedCells& placed) {
     for (int r = 0; r < table.rowCount(); ++r) {
         for (int c = 0; c < table.columnCount(); ++c) {
             if (!placed.test(std::size_t(r) * std::size_t(table.columnCount()) + std::size_t(c))) {
@@ -56,7 +58,7 @@ WorkFileRead decodeWorkFile(std::span<const std::uint8_t> bytes, Timetable& tabl
     }
     table.reshape(first.tableColumns, first.tableRows, first.tableLineColor,
                   first.tableLineThickness);
-    std::bitset<std::size_t(MaxColumns) * MaxRows> placed;
+    PlacedCells placed;
     for (std::size_t k = 0; k < records; ++k) {
         const auto record = recordAt(bytes, k);
         const CellPosition at = recordPosition(record);
