@@ -247,6 +247,21 @@ private slots:
         QCOMPARE(list.view()->visualRect(first).height(), list.defaultEntryHeight() + 4);
         list.hidePopup();
     }
+
+    void fontListOpensBelowItsField() {
+        FontList list;
+        fillFontList(list);
+        list.setCurrentIndex(list.count() / 2);
+        list.move(100, 100);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.showPopup();
+        QTRY_VERIFY(list.view()->isVisible());
+        const QWidget* popup = list.view()->window();
+        // Qt lets the popup's edge share the field's last pixel row.
+        QCOMPARE(popup->geometry().top(), list.mapToGlobal(list.rect().bottomLeft()).y());
+        list.hidePopup();
+    }
 };
 
 QTEST_MAIN(FontListTest)

@@ -1,6 +1,7 @@
 #include "ui/fontlist.h"
 
 #include "draw/fontsetup.h"
+#include "ui/dropdownstyle.h"
 #include "ui/fontitemdelegate.h"
 
 #include <QFontDatabase>
@@ -29,6 +30,9 @@ int screenDpiY() {
 
 FontList::FontList(QWidget* parent) : QComboBox(parent), itemHeight(defaultEntryHeight()) {
     setEditable(false);
+    auto* dropDown = new DropDownStyle();
+    dropDown->setParent(this);
+    setStyle(dropDown);
     setMaxVisibleItems(VisibleEntries);
     setItemDelegate(new FontItemDelegate(*this));
     // Entries all have one height: the popup need not ask each of them for its size.
