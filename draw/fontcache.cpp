@@ -1,5 +1,7 @@
 #include "draw/fontcache.h"
 
+#include "document/cell.h"
+
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -14,18 +16,13 @@ namespace {
 
 constexpr int FaceLength = 31;
 constexpr int DefaultPoints = 8;
-constexpr int BoldMask = 1;
-constexpr int ItalicMask = 2;
-constexpr int UnderlineMask = 4;
-constexpr int StrikeOutMask = 8;
-constexpr int CellHeightMask = 16;
 
 QFont baseFont(const QString& face, int mask) {
     QFont font(face);
-    font.setWeight(mask & BoldMask ? QFont::Bold : QFont::Normal);
-    font.setItalic(mask & ItalicMask);
-    font.setUnderline(mask & UnderlineMask);
-    font.setStrikeOut(mask & StrikeOutMask);
+    font.setWeight(mask & StyleBold ? QFont::Bold : QFont::Normal);
+    font.setItalic(mask & StyleItalic);
+    font.setUnderline(mask & StyleUnderline);
+    font.setStrikeOut(mask & StyleStrikeOut);
     // Advances are taken glyph by glyph, as the platform's own text output does.
     font.setKerning(false);
     return font;
@@ -79,7 +76,8 @@ const SurfaceFont* FontCache::requestFont(const QString& face, int points, int m
     const int size = points == 0 ? DefaultPoints : points;
     const int height = std::max(1, static_cast<int>(std::lround(double(dpiY) * size / 72.0)));
     QFont font = baseFont(cutFace, mask);
-    font.setPixelSize(mask & CellHeightMask ? pixelSizeForCellHeight(font, height) : height);
+    // "Leading": the size is the whole cell height, leading included.
+    font.setPixelSize(mask & StyleLeading ? pixelSizeForCellHeight(font, height) : height);
 
     slot = std::make_unique<SurfaceFont>();
     slot->font = font;

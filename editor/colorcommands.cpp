@@ -21,7 +21,6 @@ int insetEdge(std::int32_t edge) {
 
 constexpr QPoint CaptionStart(1, 12);
 constexpr int CaptionPoints = 12;
-constexpr int BoldMask = 1;
 
 } // namespace
 
@@ -58,7 +57,7 @@ void drawFavouritePalette(DrawSurface& surface, const FavouritePalette& palette)
 
 void drawSelectedCaption(DrawSurface& surface, ColorRef background) {
     const SurfaceFont* font =
-        surface.requestFont(QStringLiteral("Tahoma"), CaptionPoints, BoldMask);
+        surface.requestFont(QStringLiteral("Tahoma"), CaptionPoints, StyleBold);
     drawCellText(surface, QStringLiteral("Color Seleccionado"), AlignCenter, CaptionStart.x(),
                  CaptionStart.y(), font, background == Black ? White : Black,
                  surface.targetSize().width());

@@ -1,5 +1,6 @@
 #include "ui/capturedcolorbox.h"
 
+#include "document/cell.h"
 #include "draw/drawsurface.h"
 #include "ui/controltable.h"
 #include "ui/dialogfont.h"
@@ -16,7 +17,6 @@ namespace quelvara {
 namespace {
 
 constexpr QSize ClientSize(302, 170);
-constexpr int BoldMask = 1;
 
 } // namespace
 
@@ -54,12 +54,12 @@ void CapturedColorBox::buildControls() {
     label->setGeometry(8, 104, 288, 24);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setTextFormat(Qt::PlainText);
-    label->setFont(surface->requestFont(QLatin1String(DialogFontFace), 14, BoldMask)->font);
+    label->setFont(surface->requestFont(QLatin1String(DialogFontFace), 14, StyleBold)->font);
 
     auto* accept = new QPushButton(QStringLiteral("Aceptar"), this);
     accept->setObjectName(controlName(CapturedAccept));
     accept->setGeometry(232, 136, 64, 24);
-    accept->setFont(surface->requestFont(QLatin1String(DialogFontFace), 10, BoldMask)->font);
+    accept->setFont(surface->requestFont(QLatin1String(DialogFontFace), 10, StyleBold)->font);
 }
 
 void CapturedColorBox::fillSwatch(ColorRef color) {

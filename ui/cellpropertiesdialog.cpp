@@ -27,7 +27,6 @@ namespace quelvara {
 namespace {
 
 constexpr QSize ClientSize(442, 502);
-constexpr int BoldMask = 1;
 constexpr int LargestSize = 70;
 constexpr int SmallestSize = 6;
 
@@ -199,7 +198,7 @@ void CellPropertiesDialog::buildControls(const QStringList& families) {
         control->setGeometry(row.geometry);
         if (row.points > 0)
             control->setFont(
-                surface->requestFont(QLatin1String(DialogFontFace), row.points, BoldMask)->font);
+                surface->requestFont(QLatin1String(DialogFontFace), row.points, StyleBold)->font);
         if (row.kind == Kind::FontFamilies) {
             fontList = static_cast<FontList*>(control);
             fontList->setEntryHeight(fontList->defaultEntryHeight() + 4);
