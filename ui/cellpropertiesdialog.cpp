@@ -15,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -30,52 +29,33 @@ constexpr QSize ClientSize(442, 502);
 constexpr int LargestSize = 70;
 constexpr int SmallestSize = 6;
 
-enum class Kind {
-    Label,
-    CenteredLabel,
-    FontFamilies,
-    Sizes,
-    Check,
-    Group,
-    Image,
-    Button,
-    Text,
-    Option
-};
+using enum ControlKind;
 
-struct Row {
-    int id;
-    Kind kind;
-    QRect geometry;
-    const char* text; // UTF-8
-    int points;       // 0: no font of its own
-};
-
-constexpr std::array<Row, 24> Controls{{
-    {CellFontLabel, Kind::CenteredLabel, {8, 8, 312, 16}, "Tipo de Fuente", 10},
-    {CellFontList, Kind::FontFamilies, {8, 24, 304, 24}, "", 0},
-    {CellSizeLabel, Kind::CenteredLabel, {314, 7, 120, 13}, "Tamaño", 10},
-    {CellSizeList, Kind::Sizes, {314, 24, 120, 24}, "", 10},
-    {CellBold, Kind::Check, {32, 72, 96, 24}, "Negrita", 10},
-    {CellItalic, Kind::Check, {32, 96, 96, 24}, "Italica", 10},
-    {CellUnderline, Kind::Check, {32, 120, 96, 24}, "Subrayado", 10},
-    {CellStrikeOut, Kind::Check, {32, 144, 96, 24}, "Tachado", 10},
-    {CellLeading, Kind::Check, {32, 168, 96, 24}, "Leading", 10},
-    {CellStyles, Kind::Group, {8, 56, 136, 144}, "Estilos", 10},
-    {CellPreview, Kind::Image, {152, 64, 280, 136}, "", 0},
-    {CellBackLabel, Kind::Label, {0, 216, 152, 24}, "Color de fondo", 14},
-    {CellBackButton, Kind::Button, {151, 208, 56, 32}, "...", 18},
-    {CellBackSwatch, Kind::Image, {216, 208, 32, 32}, "", 0},
-    {CellTextButton, Kind::Button, {151, 249, 56, 32}, "...", 18},
-    {CellTextLabel, Kind::Label, {0, 257, 152, 24}, "Color de fuente", 14},
-    {CellTextSwatch, Kind::Image, {216, 249, 32, 32}, "", 0},
-    {CellCancel, Kind::Button, {256, 208, 72, 32}, "Cancelar", 10},
-    {CellAccept, Kind::Button, {256, 250, 72, 32}, "Aceptar", 10},
-    {CellTextBox, Kind::Text, {5, 290, 320, 120}, "", 10},
-    {CellAlignLeft, Kind::Option, {5, 412, 210, 18}, "Alineamiento a la Izquierda", 10},
-    {CellAlignRight, Kind::Option, {5, 432, 210, 18}, "Alineamiento a la Derecha", 10},
-    {CellAlignCenter, Kind::Option, {5, 452, 210, 18}, "Alineamiento al Centro", 10},
-    {CellAlignJustified, Kind::Option, {5, 472, 210, 18}, "Alineamiento Justificado", 10},
+constexpr std::array<ControlEntry, 24> Controls{{
+    {CellFontLabel, CenteredLabel, {8, 8, 312, 16}, "Tipo de Fuente", 10},
+    {CellFontList, FontFamilies, {8, 24, 304, 24}, "", 0},
+    {CellSizeLabel, CenteredLabel, {314, 7, 120, 13}, "Tamaño", 10},
+    {CellSizeList, Sizes, {314, 24, 120, 24}, "", 10},
+    {CellBold, Check, {32, 72, 96, 24}, "Negrita", 10},
+    {CellItalic, Check, {32, 96, 96, 24}, "Italica", 10},
+    {CellUnderline, Check, {32, 120, 96, 24}, "Subrayado", 10},
+    {CellStrikeOut, Check, {32, 144, 96, 24}, "Tachado", 10},
+    {CellLeading, Check, {32, 168, 96, 24}, "Leading", 10},
+    {CellStyles, Group, {8, 56, 136, 144}, "Estilos", 10},
+    {CellPreview, Image, {152, 64, 280, 136}, "", 0},
+    {CellBackLabel, Label, {0, 216, 152, 24}, "Color de fondo", 14},
+    {CellBackButton, Button, {151, 208, 56, 32}, "...", 18},
+    {CellBackSwatch, Image, {216, 208, 32, 32}, "", 0},
+    {CellTextButton, Button, {151, 249, 56, 32}, "...", 18},
+    {CellTextLabel, Label, {0, 257, 152, 24}, "Color de fuente", 14},
+    {CellTextSwatch, Image, {216, 249, 32, 32}, "", 0},
+    {CellCancel, Button, {256, 208, 72, 32}, "Cancelar", 10},
+    {CellAccept, Button, {256, 250, 72, 32}, "Aceptar", 10},
+    {CellTextBox, TextArea, {5, 290, 320, 120}, "", 10},
+    {CellAlignLeft, Option, {5, 412, 210, 18}, "Alineamiento a la Izquierda", 10},
+    {CellAlignRight, Option, {5, 432, 210, 18}, "Alineamiento a la Derecha", 10},
+    {CellAlignCenter, Option, {5, 452, 210, 18}, "Alineamiento al Centro", 10},
+    {CellAlignJustified, Option, {5, 472, 210, 18}, "Alineamiento Justificado", 10},
 }};
 
 struct StyleBox {
@@ -107,56 +87,6 @@ QString fromStored(const std::string& bytes) {
 
 std::string toStored(const QString& text) {
     return encodeWindows1252(text.toStdU16String());
-}
-
-QLabel* makeLabel(QWidget* parent, const QString& text, Qt::Alignment horizontal) {
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(horizontal | Qt::AlignTop);
-    label->setWordWrap(true);
-    return label;
-}
-
-QPlainTextEdit* makeTextBox(QWidget* parent) {
-    auto* box = new QPlainTextEdit(parent);
-    box->setFrameStyle(QFrame::Box | QFrame::Plain);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    box->setTabChangesFocus(true);
-    return box;
-}
-
-QWidget* makeControl(QWidget* parent, Kind kind, const QString& text) {
-    switch (kind) {
-    case Kind::Label:
-        return makeLabel(parent, text, Qt::AlignLeft);
-    case Kind::CenteredLabel:
-        return makeLabel(parent, text, Qt::AlignHCenter);
-    case Kind::FontFamilies:
-        return new FontList(parent);
-    case Kind::Sizes:
-        return new SizeList(parent);
-    case Kind::Check:
-        return new QCheckBox(text, parent);
-    case Kind::Group: {
-        auto* group = new QGroupBox(text, parent);
-        group->setAlignment(Qt::AlignHCenter);
-        return group;
-    }
-    case Kind::Image:
-        return new ImageControl(parent);
-    case Kind::Button: {
-        auto* button = new QPushButton(text, parent);
-        // Enter in the size field must not press a "..." button.
-        button->setAutoDefault(false);
-        return button;
-    }
-    case Kind::Text:
-        return makeTextBox(parent);
-    case Kind::Option:
-        return new QRadioButton(text, parent);
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -192,19 +122,22 @@ CellPropertiesDialog::CellPropertiesDialog(CellEditState& state, const ColorRef&
 CellPropertiesDialog::~CellPropertiesDialog() = default;
 
 void CellPropertiesDialog::buildControls(const QStringList& families) {
-    for (const Row& row : Controls) {
-        QWidget* control = makeControl(this, row.kind, QString::fromUtf8(row.text));
-        control->setObjectName(controlName(row.id));
-        control->setGeometry(row.geometry);
-        if (row.points > 0)
-            control->setFont(
-                surface->requestFont(QLatin1String(DialogFontFace), row.points, StyleBold)->font);
-        if (row.kind == Kind::FontFamilies) {
+    // The dialog's fonts are the surface's, shared with any other open dialog.
+    const auto sharedFont = [this](int points) {
+        return surface->requestFont(QLatin1String(DialogFontFace), points, StyleBold)->font;
+    };
+    for (const ControlEntry& row : Controls) {
+        QWidget* control = buildControl(this, row, sharedFont);
+        if (auto* button = qobject_cast<QPushButton*>(control)) {
+            // Enter in the size field must not press a "..." button.
+            button->setAutoDefault(false);
+        }
+        if (row.kind == FontFamilies) {
             fontList = static_cast<FontList*>(control);
             fontList->setEntryHeight(fontList->defaultEntryHeight() + 4);
             fillFontList(*fontList, families);
             selectCommittedFace();
-        } else if (row.kind == Kind::Image) {
+        } else if (row.kind == Image) {
             surface->attachTarget(static_cast<ImageControl*>(control)->drawTarget());
             surface->clearTarget(White);
             surface->detachTarget();

@@ -1,12 +1,18 @@
 #include "ui/controltable.h"
 
 #include "ui/dialogfont.h"
+#include "ui/fontlist.h"
 #include "ui/imagecontrol.h"
+#include "ui/sizelist.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace quelvara {
 
@@ -17,6 +23,16 @@ QLabel* makeLabel(QWidget* parent, const QString& text, Qt::Alignment horizontal
     label->setAlignment(horizontal | Qt::AlignTop);
     label->setWordWrap(true);
     return label;
+}
+
+QPlainTextEdit* makeTextArea(QWidget* parent) {
+    auto* box = new QPlainTextEdit(parent);
+    box->setFrameStyle(QFrame::Box | QFrame::Plain);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    box->setTabChangesFocus(true);
+    return box;
 }
 
 QWidget* makeControl(QWidget* parent, ControlKind kind, const QString& text) {
@@ -39,18 +55,33 @@ QWidget* makeControl(QWidget* parent, ControlKind kind, const QString& text) {
     }
     case ControlKind::Image:
         return new ImageControl(parent);
+    case ControlKind::FontFamilies:
+        return new FontList(parent);
+    case ControlKind::Sizes:
+        return new SizeList(parent);
+    case ControlKind::Check:
+        return new QCheckBox(text, parent);
+    case ControlKind::Group: {
+        auto* group = new QGroupBox(text, parent);
+        group->setAlignment(Qt::AlignHCenter);
+        return group;
+    }
+    case ControlKind::TextArea:
+        return makeTextArea(parent);
+    case ControlKind::Option:
+        return new QRadioButton(text, parent);
     }
     return nullptr;
 }
 
 } // namespace
 
-QWidget* buildControl(QWidget* parent, const ControlEntry& entry) {
+QWidget* buildControl(QWidget* parent, const ControlEntry& entry, const ControlFont& fontAt) {
     QWidget* control = makeControl(parent, entry.kind, QString::fromUtf8(entry.text));
     control->setObjectName(controlName(entry.id));
     control->setGeometry(entry.geometry);
     if (entry.points > 0) {
-        control->setFont(dialogFont(entry.points));
+        control->setFont(fontAt ? fontAt(entry.points) : dialogFont(entry.points));
     }
     return control;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QFont>
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <span>
 
 namespace quelvara {
@@ -11,9 +13,15 @@ enum class ControlKind {
     Label,         // static text, left-aligned, wrapping at word breaks
     CenteredLabel, // the same, centred
     Button,
-    TextBox, // one line, scrolls horizontally
-    ListBox, // one selection
-    Image,   // ImageControl: bordered drawing control
+    TextBox,      // one line, scrolls horizontally
+    ListBox,      // one selection
+    Image,        // ImageControl: bordered drawing control
+    FontFamilies, // FontList
+    Sizes,        // SizeList
+    Check,        // check box ticking itself
+    Group,        // frame with its caption centred at the top
+    TextArea,     // several lines wrapping at the box's width, no scroll bars
+    Option,       // option button
 };
 
 // One row of a dialog's control table. `points` 0 keeps the dialog's default font; otherwise
@@ -26,8 +34,11 @@ struct ControlEntry {
     int points;
 };
 
+// The font of an entry with `points` above 0; by default dialogFont.
+using ControlFont = std::function<QFont(int points)>;
+
 // Builds a control as a child of `parent`: objectName is its id in decimal.
-QWidget* buildControl(QWidget* parent, const ControlEntry& entry);
+QWidget* buildControl(QWidget* parent, const ControlEntry& entry, const ControlFont& fontAt = {});
 void buildControls(QWidget* parent, std::span<const ControlEntry> table);
 
 inline QString controlName(int id) {
