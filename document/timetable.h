@@ -27,16 +27,21 @@ public:
     void createTimetable(int columns, int rows, ColorRef color, int thickness,
                          const std::function<void(const Cell&)>& eachNewCell = {});
 
-    // Replaces the grid by an all-zero one of the given size and recomputes the cell size;
-    // used when a table is read back from a file.
+    // Replaces the grid by an all-zero one of the given size and recomputes the cell size.
     void resetEmpty(int columns, int rows, ColorRef color, int thickness);
 
-    // As resetEmpty, but the cells keep whatever they held: for a reader that then sets every
-    // cell, and would otherwise clear the whole grid only to overwrite it.
+    // As resetEmpty, but the cells keep whatever they held: for a reader that then sets or
+    // clears each cell, and would otherwise clear the whole grid only to overwrite it.
     void reshape(int columns, int rows, ColorRef color, int thickness);
 
-    Cell& cellAt(int column, int row) { return grid[indexOf(column, row)]; }
-    const Cell& cellAt(int column, int row) const { return grid[indexOf(column, row)]; }
+    Cell& cellAt(int column, int row) { return grid[cellIndex(column, row)]; }
+    const Cell& cellAt(int column, int row) const { return grid[cellIndex(column, row)]; }
+    // Where the cell stands in cells(), which is in row order.
+    std::size_t cellIndex(int column, int row) const {
+        assert(contains(column, row));
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+               static_cast<std::size_t>(column);
+    }
     bool contains(int column, int row) const {
         return column >= 0 && column < columns && row >= 0 && row < rows;
     }
@@ -48,12 +53,6 @@ public:
     std::int16_t cellHeight() const { return height; }
 
 private:
-    std::size_t indexOf(int column, int row) const {
-        assert(contains(column, row));
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
-               static_cast<std::size_t>(column);
-    }
-
     std::int16_t columns = 0;
     std::int16_t rows = 0;
     std::int16_t width = 0;

@@ -23,7 +23,7 @@ using PlacedCells = std::bitset<std::size_t(MaxColumns) * MaxRows>;
 void clearUnplaced(Timetable& table, const PlacedCells& placed) {
     for (int r = 0; r < table.rowCount(); ++r) {
         for (int c = 0; c < table.columnCount(); ++c) {
-            if (!placed.test(std::size_t(r) * std::size_t(table.columnCount()) + std::size_t(c))) {
+            if (!placed.test(table.cellIndex(c, r))) {
                 table.cellAt(c, r) = Cell{};
             }
         }
@@ -64,8 +64,7 @@ WorkFileRead decodeWorkFile(std::span<const std::uint8_t> bytes, Timetable& tabl
         const CellPosition at = recordPosition(record);
         if (table.contains(at.column, at.row)) {
             decodeCell(record, table.cellAt(at.column, at.row));
-            placed.set(std::size_t(at.row) * std::size_t(table.columnCount()) +
-                       std::size_t(at.column));
+            placed.set(table.cellIndex(at.column, at.row));
         }
     }
     clearUnplaced(table, placed);
