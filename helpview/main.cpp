@@ -5,11 +5,12 @@
 
 int main(int /*argc*/, char** argv) {
     using namespace quelvara;
-    return runGuiProgram(QStringLiteral("helpview"), argv[0], [](QApplication& app) {
-        QGuiApplication::setDesktopFileName(QStringLiteral(QUELVARA_DESKTOP_ID));
+    const auto runWindow = [](QApplication& app) {
         HelpWindow window;
         window.show();
         app.exec();
         return 0;
-    });
+    };
+    return runGuiProgram(QStringLiteral("helpview"), QStringLiteral(QUELVARA_DESKTOP_ID), argv[0],
+                         runWindow);
 }

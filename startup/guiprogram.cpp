@@ -10,7 +10,7 @@
 
 namespace quelvara {
 
-int runGuiProgram(const QString& name, char* programName,
+int runGuiProgram(const QString& name, const QString& desktopId, char* programName,
                   const std::function<int(QApplication&)>& runWindow) {
     if (!hasGraphicalSession()) {
         std::fprintf(stderr, "%s\n", qPrintable(noGraphicalSessionMessage(name)));
@@ -19,6 +19,7 @@ int runGuiProgram(const QString& name, char* programName,
     QCoreApplication::setApplicationName(name);
     ToolkitArguments arguments(programName);
     QApplication app(arguments.argc, arguments.argv);
+    QGuiApplication::setDesktopFileName(desktopId);
     const auto settingsFolder = redirectUserSettings();
     QTranslator translator;
     installToolkitTranslation(translator);

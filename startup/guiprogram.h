@@ -9,8 +9,9 @@ namespace quelvara {
 
 // What both programs do around their window: refuse plainly without a display, start the
 // toolkit with the program name only, keep its settings private and let it speak Spanish.
-// `runWindow` shows the window and runs the application; its result is the exit code.
-int runGuiProgram(const QString& name, char* programName,
+// `desktopId` names its desktop entry, so desktops match the window to it. `runWindow` shows
+// the window and runs the application; its result is the exit code.
+int runGuiProgram(const QString& name, const QString& desktopId, char* programName,
                   const std::function<int(QApplication&)>& runWindow);
 
 } // namespace quelvara

@@ -7,12 +7,13 @@
 
 int main(int /*argc*/, char** argv) {
     using namespace quelvara;
-    return runGuiProgram(QString::fromLatin1(ApplicationName), argv[0], [](QApplication& app) {
-        QGuiApplication::setDesktopFileName(QStringLiteral(QUELVARA_DESKTOP_ID));
+    const auto runWindow = [](QApplication& app) {
         installFontSubstitutions();
         MainWindow window;
         window.show();
         app.exec();
         return 0;
-    });
+    };
+    return runGuiProgram(QString::fromLatin1(ApplicationName), QStringLiteral(QUELVARA_DESKTOP_ID),
+                         argv[0], runWindow);
 }
