@@ -5,9 +5,9 @@
 #include "collectingreporter.h"
 #include "draw/fontsetup.h"
 #include "editor/celleditstate.h"
-#include "ui/cellpropertiesdialog.h"
-#include "ui/colorchooser.h"
-#include "ui/fontlist.h"
+#include "ui/cellproperties/cellpropertiesdialog.h"
+#include "ui/colorchooser/colorchooser.h"
+#include "ui/controls/fontlist.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

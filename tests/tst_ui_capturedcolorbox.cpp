@@ -1,8 +1,8 @@
 #include "draw/colorconv.h"
 #include "draw/fontsetup.h"
 #include "support.h"
-#include "ui/capturedcolorbox.h"
-#include "ui/imagecontrol.h"
+#include "ui/capturedcolor/capturedcolorbox.h"
+#include "ui/controls/imagecontrol.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -4,13 +4,13 @@
 #include "draw/fontsetup.h"
 #include "editor/celleditstate.h"
 #include "support.h"
-#include "ui/cellpropertiesdialog.h"
-#include "ui/colorchooser.h"
+#include "ui/cellproperties/cellpropertiesdialog.h"
+#include "ui/colorchooser/colorchooser.h"
 #include "ui/drawingarea.h"
-#include "ui/fontlist.h"
-#include "ui/imagecontrol.h"
+#include "ui/controls/fontlist.h"
+#include "ui/controls/imagecontrol.h"
 #include "ui/mainwindow.h"
-#include "ui/sizelist.h"
+#include "ui/controls/sizelist.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 #include "support.h"
-#include "ui/colorchooser.h"
+#include "ui/colorchooser/colorchooser.h"
 
 #include <QColorDialog>
 #include <QPushButton>

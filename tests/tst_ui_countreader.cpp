@@ -1,4 +1,4 @@
-#include "ui/countreader.h"
+#include "ui/newtable/countreader.h"
 
 #include <QTest>
 

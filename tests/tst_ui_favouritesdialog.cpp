@@ -2,12 +2,12 @@
 #include "draw/colorconv.h"
 #include "draw/fontsetup.h"
 #include "support.h"
-#include "ui/cellpropertiesdialog.h"
-#include "ui/colorchooser.h"
+#include "ui/cellproperties/cellpropertiesdialog.h"
+#include "ui/colorchooser/colorchooser.h"
 #include "ui/commandids.h"
 #include "ui/drawingarea.h"
-#include "ui/favouritesdialog.h"
-#include "ui/imagecontrol.h"
+#include "ui/favourites/favouritesdialog.h"
+#include "ui/controls/imagecontrol.h"
 #include "ui/mainwindow.h"
 
 #include <QColorDialog>

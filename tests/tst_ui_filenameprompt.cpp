@@ -2,10 +2,10 @@
 #include "editor/editorcore.h"
 #include "support.h"
 #include "ui/commandids.h"
-#include "ui/dialogfont.h"
-#include "ui/dialogunits.h"
+#include "ui/controls/dialogfont.h"
+#include "ui/controls/dialogunits.h"
 #include "ui/drawingarea.h"
-#include "ui/filenameprompt.h"
+#include "ui/fileprompt/filenameprompt.h"
 #include "ui/mainmenu.h"
 #include "ui/mainwindow.h"
 

@@ -1,6 +1,6 @@
 #include "draw/fontsetup.h"
-#include "ui/fontlist.h"
-#include "ui/sizelist.h"
+#include "ui/controls/fontlist.h"
+#include "ui/controls/sizelist.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

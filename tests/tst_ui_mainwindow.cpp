@@ -1,7 +1,7 @@
 #include "startup/startup.h"
 #include "support.h"
 #include "ui/commandids.h"
-#include "ui/dialogrunner.h"
+#include "ui/controls/dialogrunner.h"
 #include "ui/drawingarea.h"
 #include "ui/mainwindow.h"
 #include "ui/programfolder.h"

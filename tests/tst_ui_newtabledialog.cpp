@@ -2,9 +2,9 @@
 #include "draw/colorconv.h"
 #include "editor/celleditstate.h"
 #include "support.h"
-#include "ui/colorchooser.h"
-#include "ui/imagecontrol.h"
-#include "ui/newtabledialog.h"
+#include "ui/colorchooser/colorchooser.h"
+#include "ui/controls/imagecontrol.h"
+#include "ui/newtable/newtabledialog.h"
 
 #include <QClipboard>
 #include <QColorDialog>

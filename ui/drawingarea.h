@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/imagecontrol.h"
+#include "ui/controls/imagecontrol.h"
 
 namespace quelvara {
 

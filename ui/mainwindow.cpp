@@ -3,7 +3,7 @@
 #include "editor/cellcommands.h"
 #include "ui/authorinfo.h"
 #include "ui/commandids.h"
-#include "ui/dialogrunner.h"
+#include "ui/controls/dialogrunner.h"
 #include "ui/drawingarea.h"
 #include "ui/programfolder.h"
 

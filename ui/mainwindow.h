@@ -2,14 +2,14 @@
 
 #include "editor/editorcore.h"
 #include "editor/filecommands.h"
-#include "ui/capturedcolorbox.h"
-#include "ui/cellpropertiesdialog.h"
-#include "ui/colorchooser.h"
-#include "ui/favouritesdialog.h"
-#include "ui/filenameprompt.h"
+#include "ui/capturedcolor/capturedcolorbox.h"
+#include "ui/cellproperties/cellpropertiesdialog.h"
+#include "ui/colorchooser/colorchooser.h"
+#include "ui/favourites/favouritesdialog.h"
+#include "ui/fileprompt/filenameprompt.h"
 #include "ui/mainmenu.h"
-#include "ui/messagebox.h"
-#include "ui/newtabledialog.h"
+#include "ui/messagebox/messagebox.h"
+#include "ui/newtable/newtabledialog.h"
 
 #include <QMainWindow>
 #include <QPointer>

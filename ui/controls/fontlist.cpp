@@ -1,8 +1,8 @@
-#include "ui/fontlist.h"
+#include "ui/controls/fontlist.h"
 
 #include "draw/fontsetup.h"
-#include "ui/dropdownstyle.h"
-#include "ui/fontitemdelegate.h"
+#include "ui/controls/dropdownstyle.h"
+#include "ui/controls/fontitemdelegate.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

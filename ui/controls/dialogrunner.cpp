@@ -1,4 +1,4 @@
-#include "ui/dialogrunner.h"
+#include "ui/controls/dialogrunner.h"
 
 #include <QDialog>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "ui/dialogfont.h"
+#include "ui/controls/dialogfont.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "ui/imagecontrol.h"
+#include "ui/controls/imagecontrol.h"
 
 #include <QPainter>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "ui/messagebox.h"
+#include "ui/messagebox/messagebox.h"
 
-#include "ui/dialogrunner.h"
+#include "ui/controls/dialogrunner.h"
 
 #include <QMessageBox>
 

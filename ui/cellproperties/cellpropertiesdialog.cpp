@@ -1,17 +1,17 @@
-#include "ui/cellpropertiesdialog.h"
+#include "ui/cellproperties/cellpropertiesdialog.h"
 
 #include "document/cell.h"
 #include "document/windows1252.h"
 #include "draw/drawsurface.h"
 #include "editor/celleditstate.h"
-#include "ui/colorchooser.h"
-#include "ui/controltable.h"
-#include "ui/dialogfont.h"
-#include "ui/dialogplacement.h"
-#include "ui/dialogrunner.h"
-#include "ui/fontlist.h"
-#include "ui/imagecontrol.h"
-#include "ui/sizelist.h"
+#include "ui/colorchooser/colorchooser.h"
+#include "ui/controls/controltable.h"
+#include "ui/controls/dialogfont.h"
+#include "ui/controls/dialogplacement.h"
+#include "ui/controls/dialogrunner.h"
+#include "ui/controls/fontlist.h"
+#include "ui/controls/imagecontrol.h"
+#include "ui/controls/sizelist.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,9 +1,9 @@
-#include "ui/controltable.h"
+#include "ui/controls/controltable.h"
 
-#include "ui/dialogfont.h"
-#include "ui/fontlist.h"
-#include "ui/imagecontrol.h"
-#include "ui/sizelist.h"
+#include "ui/controls/dialogfont.h"
+#include "ui/controls/fontlist.h"
+#include "ui/controls/imagecontrol.h"
+#include "ui/controls/sizelist.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

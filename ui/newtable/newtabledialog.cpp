@@ -1,16 +1,16 @@
-#include "ui/newtabledialog.h"
+#include "ui/newtable/newtabledialog.h"
 
 #include "document/timetable.h"
 #include "draw/drawsurface.h"
 #include "editor/celleditstate.h"
-#include "ui/colorchooser.h"
-#include "ui/controltable.h"
-#include "ui/countreader.h"
-#include "ui/dialogplacement.h"
-#include "ui/dialogrunner.h"
-#include "ui/digitkeyfilter.h"
-#include "ui/imagecontrol.h"
-#include "ui/messagebox.h"
+#include "ui/colorchooser/colorchooser.h"
+#include "ui/controls/controltable.h"
+#include "ui/newtable/countreader.h"
+#include "ui/controls/dialogplacement.h"
+#include "ui/controls/dialogrunner.h"
+#include "ui/newtable/digitkeyfilter.h"
+#include "ui/controls/imagecontrol.h"
+#include "ui/messagebox/messagebox.h"
 
 #include <QLineEdit>
 #include <QListWidget>

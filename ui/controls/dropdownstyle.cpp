@@ -1,4 +1,4 @@
-#include "ui/dropdownstyle.h"
+#include "ui/controls/dropdownstyle.h"
 
 namespace quelvara {
 

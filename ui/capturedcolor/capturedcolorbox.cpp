@@ -1,12 +1,12 @@
-#include "ui/capturedcolorbox.h"
+#include "ui/capturedcolor/capturedcolorbox.h"
 
 #include "document/cell.h"
 #include "draw/drawsurface.h"
-#include "ui/controltable.h"
-#include "ui/dialogfont.h"
-#include "ui/dialogplacement.h"
-#include "ui/dialogrunner.h"
-#include "ui/imagecontrol.h"
+#include "ui/controls/controltable.h"
+#include "ui/controls/dialogfont.h"
+#include "ui/controls/dialogplacement.h"
+#include "ui/controls/dialogrunner.h"
+#include "ui/controls/imagecontrol.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,6 @@
-#include "ui/fontitemdelegate.h"
+#include "ui/controls/fontitemdelegate.h"
 
-#include "ui/fontlist.h"
+#include "ui/controls/fontlist.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "ui/dialogplacement.h"
+#include "ui/controls/dialogplacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

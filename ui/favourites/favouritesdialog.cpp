@@ -1,13 +1,13 @@
-#include "ui/favouritesdialog.h"
+#include "ui/favourites/favouritesdialog.h"
 
 #include "document/favouritesfile.h"
 #include "draw/drawsurface.h"
 #include "editor/colorcommands.h"
-#include "ui/colorchooser.h"
-#include "ui/controltable.h"
-#include "ui/dialogplacement.h"
-#include "ui/imagecontrol.h"
-#include "ui/messagebox.h"
+#include "ui/colorchooser/colorchooser.h"
+#include "ui/controls/controltable.h"
+#include "ui/controls/dialogplacement.h"
+#include "ui/controls/imagecontrol.h"
+#include "ui/messagebox/messagebox.h"
 
 #include <QMouseEvent>
 #include <QPushButton>

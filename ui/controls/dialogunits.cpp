@@ -1,4 +1,4 @@
-#include "ui/dialogunits.h"
+#include "ui/controls/dialogunits.h"
 
 #include <QFontMetrics>
 

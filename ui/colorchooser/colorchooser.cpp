@@ -1,7 +1,7 @@
-#include "ui/colorchooser.h"
+#include "ui/colorchooser/colorchooser.h"
 
 #include "draw/colorconv.h"
-#include "ui/dialogrunner.h"
+#include "ui/controls/dialogrunner.h"
 
 #include <QColorDialog>
 

@@ -1,4 +1,4 @@
-#include "ui/digitkeyfilter.h"
+#include "ui/newtable/digitkeyfilter.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "ui/sizelist.h"
+#include "ui/controls/sizelist.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,13 +1,13 @@
-#include "ui/filenameprompt.h"
+#include "ui/fileprompt/filenameprompt.h"
 
 #include "document/pathrules.h"
 #include "document/windows1252.h"
 #include "editor/editorcore.h"
-#include "ui/controltable.h"
-#include "ui/dialogfont.h"
-#include "ui/dialogrunner.h"
-#include "ui/dialogunits.h"
-#include "ui/messagebox.h"
+#include "ui/controls/controltable.h"
+#include "ui/controls/dialogfont.h"
+#include "ui/controls/dialogrunner.h"
+#include "ui/controls/dialogunits.h"
+#include "ui/messagebox/messagebox.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
