@@ -14,9 +14,9 @@ struct Mapping {
 
     double snap(long long v) const { return std::round(scale * double(v)); }
     QRectF rect(const QRect& r) const {
-        return QRectF(QPointF(snap(r.left() - origin.x()), snap(r.top() - origin.y())),
-                      QPointF(snap(r.right() + 1LL - origin.x()),
-                              snap(r.bottom() + 1LL - origin.y())));
+        return QRectF(
+            QPointF(snap(r.left() - origin.x()), snap(r.top() - origin.y())),
+            QPointF(snap(r.right() + 1LL - origin.x()), snap(r.bottom() + 1LL - origin.y())));
     }
 };
 
@@ -56,9 +56,7 @@ void paintText(QPainter& painter, const Mapping& map, const QRect& source,
     painter.restore();
 }
 
-template <class... F> struct Overloaded : F... {
-    using F::operator()...;
-};
+template <class... F> struct Overloaded : F... { using F::operator()...; };
 template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
 } // namespace
@@ -93,20 +91,20 @@ void PaintRecord::append(const PaintRecord& other, const QRect& area) {
     if (!known)
         return;
     for (const Op& op : other.ops) {
-        std::visit(Overloaded{[&](const Fill& f) { addFill(f.rect & area, f.color); },
-                              [&](const Text& t) {
-                                  Text inside = t;
-                                  inside.clip &= area;
-                                  addText(std::move(inside));
-                              },
-                              [&](const Picture& p) {
-                                  const QRect inside = p.rect & area;
-                                  if (!inside.isEmpty())
-                                      ops.emplace_back(Picture{
-                                          inside, p.image.copy(inside.translated(
-                                                      -p.rect.topLeft()))});
-                              }},
-                   op);
+        std::visit(
+            Overloaded{[&](const Fill& f) { addFill(f.rect & area, f.color); },
+                       [&](const Text& t) {
+                           Text inside = t;
+                           inside.clip &= area;
+                           addText(std::move(inside));
+                       },
+                       [&](const Picture& p) {
+                           const QRect inside = p.rect & area;
+                           if (!inside.isEmpty())
+                               ops.emplace_back(Picture{
+                                   inside, p.image.copy(inside.translated(-p.rect.topLeft()))});
+                       }},
+            op);
     }
 }
 

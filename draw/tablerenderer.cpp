@@ -104,8 +104,8 @@ void TableRenderer::paintCell(const Timetable& table, const Cell& cell) {
         surface.requestFont(fromStored(cell.format.fontName), drawnPoints(cell), styleMask(cell));
     surface.drawBox(cell.left, cell.top, cell.right, cell.bottom, 0, table.lineColor,
                     cell.format.backColor);
-    drawCellText(surface, fromStored(cell.text), cell.alignment, cell.left,
-                 textTop(cell, table), font, cell.format.textColor, table.cellWidth());
+    drawCellText(surface, fromStored(cell.text), cell.alignment, cell.left, textTop(cell, table),
+                 font, cell.format.textColor, table.cellWidth());
 }
 
 void TableRenderer::showTable(DrawTarget drawingArea) {
