@@ -1,5 +1,6 @@
 #include "document/cell.h"
 #include "document/timetable.h"
+#include "document/windows1252.h"
 #include "draw/croppedexport.h"
 #include "draw/drawsurface.h"
 #include "draw/fontcache.h"
@@ -8,7 +9,9 @@
 #include "support.h"
 
 #include <QImageReader>
+#include <QPainter>
 #include <QtTest>
+#include <climits>
 
 using namespace quelvara;
 using testsupport::fileBytes;
@@ -34,6 +37,8 @@ private slots:
     void implausibleSizeRefused();
     void failures();
     void readOnlyBitmapIsLeftAlone();
+    void extremeRectangles_data();
+    void extremeRectangles();
 
 private:
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -218,6 +223,56 @@ void ExportTest::readOnlyBitmapIsLeftAlone() {
     QCOMPARE(fileBytes(file), QByteArray("old picture"));
     QCOMPARE(QFileInfo(file).permissions() & QFile::WriteOwner, QFileDevice::Permissions());
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void ExportTest::extremeRectangles_data() {
+    QTest::addColumn<QRect>("edges"); // left, top, right, bottom as stored
+    QTest::addColumn<int>("alignment");
+    const auto edges = [](int l, int t, int r, int b) { return QRect(QPoint(l, t), QPoint(r, b)); };
+    QTest::newRow("right-aligned at INT_MAX")
+        << edges(INT_MAX - 3, INT_MAX - 2, INT_MAX, INT_MAX) << int(AlignRight);
+    QTest::newRow("centred at INT_MAX")
+        << edges(INT_MAX, INT_MAX, INT_MAX, INT_MAX) << int(AlignCenter);
+    QTest::newRow("justified at INT_MAX") << edges(INT_MAX, 5, INT_MAX, 9) << int(AlignJustified);
+    QTest::newRow("centred at INT_MIN") << edges(INT_MIN, 20, INT_MIN + 1, 40) << int(AlignCenter);
+    QTest::newRow("right-aligned from INT_MIN")
+        << edges(INT_MIN, INT_MIN, INT_MAX, INT_MAX) << int(AlignRight);
+    QTest::newRow("left at INT_MIN, top at INT_MAX")
+        << edges(INT_MIN, INT_MAX, 30, INT_MAX) << int(AlignLeft);
+}
+
+// Rectangles as a damaged file may hold them, in a cell that is drawn but not the last one (which
+// decides the export's size): drawing, exporting and painting at 2x stay defined and the
+// picture painted again is still the bitmap.
+void ExportTest::extremeRectangles() {
+    QFETCH(QRect, edges);
+    QFETCH(int, alignment);
+    table.createTimetable(2, 2, Black, 3);
+    Cell& cell = table.cellAt(0, 0);
+    cell.left = edges.left();
+    cell.top = edges.top();
+    cell.right = edges.right();
+    cell.bottom = edges.bottom();
+    cell.alignment = std::int16_t(alignment);
+    cell.text = encodeWindows1252(u"Lunes Martes Miércoles Jueves Viernes Sábado Domingo Lunes");
+    cell.format.fontSize = 14;
+    renderer.renderTable(table);
+    renderer.drawCell(table, cell);
+
+    QRect crop;
+    QVERIFY(renderForExport(renderer, table, crop).ok());
+    QCOMPARE(crop, QRect(0, 0, 983, 533));
+    QImage cropped;
+    QVERIFY(renderCroppedTable(renderer, table, cropped).ok());
+    QImage scaled(crop.size() * 2, QImage::Format_RGB32);
+    QImage again(renderer.tableBitmap().size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&scaled);
+        renderer.paintBitmapContent(painter, crop, 2);
+        QPainter once(&again);
+        renderer.paintBitmapContent(once, again.rect(), 1);
+    }
+    QCOMPARE(again, renderer.tableBitmap());
 }
 
 QTEST_MAIN(ExportTest)

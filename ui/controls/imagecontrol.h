@@ -1,6 +1,7 @@
 #pragma once
 
 #include "draw/drawtarget.h"
+#include "draw/paintrecord.h"
 
 #include <QFrame>
 #include <QImage>
@@ -10,6 +11,8 @@ namespace quelvara {
 
 // A drawing control with a one-pixel border inside its size. It shows its own backing image
 // (Format_RGB32), which covers the area inside the border; the drawing surface draws on it.
+// On a screen whose device pixel ratio is above 1 it shows what was drawn painted again at that
+// ratio, so text and lines stay sharp; the backing image stays 1x for reading pixels.
 inline constexpr int ImageControlBorder = 1;
 
 class ImageControl : public QFrame {
@@ -20,6 +23,9 @@ public:
 
     DrawTarget drawTarget();
     const QImage& image() const { return picture; }
+    // What the control shows at `ratio` (device pixels, with that ratio set); painted again
+    // only after a change or at another ratio.
+    const QImage& sharpImage(qreal ratio);
 
     // Widget coordinates to those of the image, where drawn pixels count from; the border lies
     // outside the image, at -1.
@@ -33,6 +39,10 @@ private:
     void fitImage();
 
     QImage picture;
+    PaintRecord record; // what was drawn on `picture`
+    QImage sharp;
+    qreal sharpRatio = 0;
+    bool sharpStale = true;
 };
 
 } // namespace quelvara
