@@ -1,5 +1,6 @@
 // A full redraw of the largest table, every cell full, against a floor: Qt drawing the same
-// texts word-wrapped into the same rectangles.
+// texts word-wrapped into the same rectangles. Then the same table painted at 2x from what the
+// redraw recorded, against the 1x redraw.
 
 #include "collectingreporter.h"
 #include "document/cell.h"
@@ -75,6 +76,24 @@ void BM_RenderTable(benchmark::State& state) {
     }
 }
 
+// The same table painted again at twice the pixels, as a HiDPI screen shows it.
+void BM_RenderTwice(benchmark::State& state) {
+    DrawSurface surface;
+    TableRenderer renderer(surface);
+    renderer.newTableBitmap();
+    renderer.clearTableBitmap();
+    renderer.renderTable(fullTable());
+    const QRect source(0, 0, TableBitmapWidth, TableBitmapHeight);
+    QImage image(source.size() * 2, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        renderer.paintBitmapContent(painter, source, 2);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 int qtAlignment(int alignment) {
     switch (alignment) {
     case AlignRight:
@@ -131,6 +150,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("render", BM_RenderTable)
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(Repetitions);
+    benchmark::RegisterBenchmark("render 2x", BM_RenderTwice)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(Repetitions);
     benchmark::RegisterBenchmark("floor", BM_QtWordWrapFloor)
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(Repetitions);
@@ -143,5 +165,8 @@ int main(int argc, char** argv) {
     const double floor = reporter.median("floor");
     std::printf("render median: %.3f ms, floor median: %.3f ms (CPU time)\n", ours, floor);
     std::printf("render ratio: %.3f\n", floor > 0 ? ours / floor : 0.0);
+    const double twice = reporter.median("render 2x");
+    std::printf("render 2x median: %.3f ms (CPU time)\n", twice);
+    std::printf("render 2x ratio: %.3f\n", ours > 0 ? twice / ours : 0.0);
     return 0;
 }
