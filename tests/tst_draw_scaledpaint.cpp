@@ -6,6 +6,7 @@
 #include "draw/drawsurface.h"
 #include "draw/fontcache.h"
 #include "draw/fontsetup.h"
+#include "draw/paintrecord.h"
 #include "draw/tablerenderer.h"
 
 #include <QPainter>
@@ -58,6 +59,7 @@ private slots:
     void textStaysInItsCells_data();
     void textStaysInItsCells();
     void sourceLandsAtTheOrigin();
+    void drawingOverAndOverStaysBounded();
 
 private:
     void fillCells(int styles);
@@ -209,6 +211,25 @@ void ScaledPaintTest::sourceLandsAtTheOrigin() {
     const QImage beyond = replay(renderer, QRect(900, 500, 200, 100), 1);
     QCOMPARE(beyond.pixel(150, 80), QColor(Qt::magenta).rgb());
     QCOMPARE(beyond.copy(0, 0, 84, 36), renderer.tableBitmap().copy(900, 500, 84, 36));
+}
+
+// A bitmap drawn over without ever being cleared keeps a record of bounded length that still
+// paints what the bitmap holds.
+void ScaledPaintTest::drawingOverAndOverStaysBounded() {
+    QImage bitmap(40, 30, QImage::Format_RGB32);
+    PaintRecord record;
+    DrawSurface own{fonts};
+    own.attachTarget(DrawTarget{&bitmap, {}, {}, &record});
+    own.clearTarget(White);
+    const std::size_t boxes = PaintRecord::MaxOps / 5 + 10; // five fills a box
+    for (std::size_t i = 0; i < boxes; ++i)
+        own.drawBox(int(i % 37), int(i % 23), 40, 30, 0, rgb(std::uint8_t(i), 0, 0), White);
+    QVERIFY(record.size() < PaintRecord::MaxOps);
+    QImage again(bitmap.size(), QImage::Format_RGB32);
+    QPainter painter(&again);
+    record.paint(painter, bitmap.rect(), 1);
+    painter.end();
+    QCOMPARE(again, bitmap);
 }
 
 QTEST_MAIN(ScaledPaintTest)
