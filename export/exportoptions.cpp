@@ -26,8 +26,9 @@ bool endsWith(const std::string& name, const char* ending) {
     const std::size_t length = std::char_traits<char>::length(ending);
     if (name.size() < length)
         return false;
-    return std::equal(name.end() - std::ptrdiff_t(length), name.end(), ending,
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    return std::equal(name.end() - std::ptrdiff_t(length), name.end(), ending, [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == b;
+    });
 }
 
 QString parserError(const QCommandLineParser& parser) {
@@ -71,7 +72,8 @@ void checkScale(ExportOptions& options, const QString& value) {
     bool number = false;
     options.scale = value.toInt(&number);
     if (!number || options.scale < 1 || options.scale > 8)
-        refuse(options, QStringLiteral("--scale va de 1 a 8: %1").arg(QString::fromUtf8(value.toLatin1())));
+        refuse(options,
+               QStringLiteral("--scale va de 1 a 8: %1").arg(QString::fromUtf8(value.toLatin1())));
     else if (options.kind != OutputKind::Png)
         refuse(options, QStringLiteral("--scale solo vale para una salida .png"));
 }
@@ -94,7 +96,8 @@ QString shownName(const std::string& name) {
 
 ExportOptions ExportOptions::parse(int argc, char** argv) {
     QCommandLineParser parser;
-    const QCommandLineOption output(QStringList{"o", "output"}, QString(), QStringLiteral("SALIDA"));
+    const QCommandLineOption output(QStringList{"o", "output"}, QString(),
+                                    QStringLiteral("SALIDA"));
     const QCommandLineOption scale("scale", QString(), QStringLiteral("N"));
     const QCommandLineOption help(QStringList{"h", "help"});
     const QCommandLineOption version(QStringList{"v", "version"});

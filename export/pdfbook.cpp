@@ -1,5 +1,7 @@
 #include "export/pdfbook.h"
 
+#include "draw/croppedexport.h"
+
 #include <QPageSize>
 
 namespace quelvara {
@@ -16,7 +18,11 @@ PdfBook::PdfBook() {
 }
 
 // The table as large as the page allows, its proportions kept.
-void PdfBook::addPage(const QImage& table) {
+FileError PdfBook::addPage(TableRenderer& renderer, const Timetable& timetable) {
+    QImage table;
+    const FileError rendered = renderCroppedTable(renderer, timetable, table);
+    if (!rendered.ok())
+        return rendered;
     if (pages == 0)
         painter.begin(writer.get());
     else
@@ -26,6 +32,7 @@ void PdfBook::addPage(const QImage& table) {
     QRect target(QPoint(), table.size().scaled(page.size(), Qt::KeepAspectRatio));
     target.moveCenter(page.center());
     painter.drawImage(target, table);
+    return {};
 }
 
 const QByteArray& PdfBook::finish() {

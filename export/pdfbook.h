@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/fileerror.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
@@ -9,11 +11,15 @@
 
 namespace quelvara {
 
+class TableRenderer;
+class Timetable;
+
 // A PDF in memory, one A4 landscape page per table, each fitted and centred.
 class PdfBook {
 public:
     PdfBook();
-    void addPage(const QImage& table);
+    // The table as the cropped export draws it, over what the renderer's bitmap holds.
+    FileError addPage(TableRenderer& renderer, const Timetable& table);
     // Ends the document; the bytes of the whole file.
     const QByteArray& finish();
 

@@ -51,21 +51,27 @@ QImage scaled(const QImage& cropped, int scale) {
 } // namespace
 
 WorkFileExporter::Outcome WorkFileExporter::run(const ExportOptions& options) {
-    QImage cropped;
     if (options.kind != OutputKind::Pdf) {
-        const Outcome drawn = draw(options.inputs.front(), options.scale, cropped);
-        if (drawn != Written)
-            return drawn;
+        const std::string& input = options.inputs.front();
+        const Outcome drawable = readDrawable(input, options.scale);
+        if (drawable != Written)
+            return drawable;
+        QImage cropped;
+        if (!renderCroppedTable(core.tableRenderer(), core.timetable(), cropped).ok())
+            return fail(Refused,
+                        QStringLiteral("no hay memoria para dibujar %1").arg(shownName(input)));
         return writeBytes(options.output, options.kind == OutputKind::Png
                                               ? pngBytes(scaled(cropped, options.scale))
                                               : bmpBytes(cropped));
     }
     PdfBook book;
     for (const std::string& input : options.inputs) {
-        const Outcome drawn = draw(input, 1, cropped);
-        if (drawn != Written)
-            return drawn;
-        book.addPage(cropped);
+        const Outcome drawable = readDrawable(input, 1);
+        if (drawable != Written)
+            return drawable;
+        if (!book.addPage(core.tableRenderer(), core.timetable()).ok())
+            return fail(Refused,
+                        QStringLiteral("no hay memoria para dibujar %1").arg(shownName(input)));
     }
     return writeBytes(options.output, book.finish());
 }
@@ -87,22 +93,25 @@ WorkFileExporter::Outcome WorkFileExporter::read(const std::string& workFile) {
     return Written;
 }
 
-WorkFileExporter::Outcome WorkFileExporter::draw(const std::string& workFile, int scale,
-                                                 QImage& cropped) {
+WorkFileExporter::Outcome WorkFileExporter::readDrawable(const std::string& workFile, int scale) {
     const Outcome outcome = read(workFile);
     if (outcome != Written)
         return outcome;
     long long width = 0;
     long long height = 0;
-    const bool drawable = drawableAt(core.timetable(), scale, width, height);
-    if (!drawable || !renderCroppedTable(core.tableRenderer(), core.timetable(), cropped).ok())
-        return fail(Refused, QStringLiteral("no se puede dibujar %1: la tabla mediría %2 × %3 "
-                                            "píxeles, y se admiten de 1 a %4 de lado")
-                                 .arg(shownName(workFile))
-                                 .arg(width)
-                                 .arg(height)
-                                 .arg(MaxExportSide));
+    if (!drawableAt(core.timetable(), scale, width, height))
+        return undrawable(workFile, width, height);
     return Written;
+}
+
+WorkFileExporter::Outcome WorkFileExporter::undrawable(const std::string& workFile, long long width,
+                                                       long long height) {
+    return fail(Refused, QStringLiteral("no se puede dibujar %1: la tabla mediría %2 × %3 "
+                                        "píxeles, y se admiten de 1 a %4 de lado")
+                             .arg(shownName(workFile))
+                             .arg(width)
+                             .arg(height)
+                             .arg(MaxExportSide));
 }
 
 WorkFileExporter::Outcome WorkFileExporter::writeBytes(const std::string& output,
@@ -112,9 +121,9 @@ WorkFileExporter::Outcome WorkFileExporter::writeBytes(const std::string& output
         writeFileAtomically(output, {data, std::size_t(bytes.size())}, ReadOnlyTarget::Refuse);
     if (error.ok())
         return Written;
-    return fail(WriteFailed, QStringLiteral("no se pudo escribir %1: %2")
-                                 .arg(shownName(output), QString::fromStdString(
-                                                             fileErrorMessage(error))));
+    return fail(WriteFailed,
+                QStringLiteral("no se pudo escribir %1: %2")
+                    .arg(shownName(output), QString::fromStdString(fileErrorMessage(error))));
 }
 
 WorkFileExporter::Outcome WorkFileExporter::fail(Outcome outcome, const QString& text) {

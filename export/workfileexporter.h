@@ -22,7 +22,9 @@ public:
 
 private:
     Outcome read(const std::string& workFile);
-    Outcome draw(const std::string& workFile, int scale, QImage& cropped);
+    // Reads the work file and checks its table can be drawn at `scale`.
+    Outcome readDrawable(const std::string& workFile, int scale);
+    Outcome undrawable(const std::string& workFile, long long width, long long height);
     Outcome writeBytes(const std::string& output, const QByteArray& bytes);
     Outcome fail(Outcome outcome, const QString& text);
 

@@ -128,8 +128,7 @@ QByteArray poppler(const QString& tool, const QStringList& arguments) {
 }
 
 int pageCount(const QByteArray& pdf) {
-    return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") +
-               pdf.count("/Type /Page "));
+    return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "));
 }
 
 } // namespace
@@ -139,7 +138,9 @@ class ExportCliTest : public QObject {
 
     QTemporaryDir dir;
 
-    QByteArray path(const QByteArray& name) const { return QFile::encodeName(dir.path()) + '/' + name; }
+    QByteArray path(const QByteArray& name) const {
+        return QFile::encodeName(dir.path()) + '/' + name;
+    }
 
 private slots:
     void initTestCase() {
@@ -246,8 +247,8 @@ private slots:
     }
 
     void severalWorkFilesMakeOnePdf() {
-        const Run run = exporter({path("semana.log"), path("ejemplo.log"), path("semana.log"),
-                                  "-o", path("horarios.pdf")});
+        const Run run = exporter({path("semana.log"), path("ejemplo.log"), path("semana.log"), "-o",
+                                  path("horarios.pdf")});
         QCOMPARE(run.code, 0);
         QVERIFY(run.err.isEmpty());
         QCOMPARE(pageCount(fileBytes(dir.filePath("horarios.pdf"))), 3);
@@ -311,7 +312,8 @@ private slots:
         QFETCH(int, code);
         QFETCH(QByteArray, output);
         QFETCH(int, waits);
-        if (!HardenedFilesAndDrawing && (waits == WaitsForFiles || (waits == WaitsForDrawing && Sanitized)))
+        if (!HardenedFilesAndDrawing &&
+            (waits == WaitsForFiles || (waits == WaitsForDrawing && Sanitized)))
             QSKIP("needs the hardened readers, saves and drawing");
         if (!output.isEmpty())
             ::unlink(output.constData());
