@@ -252,6 +252,16 @@ private slots:
         QCOMPARE(run.code, 0);
         QVERIFY(run.err.isEmpty());
         QCOMPARE(pageCount(fileBytes(dir.filePath("horarios.pdf"))), 3);
+        if (!VectorPdf)
+            return;
+        // The sample week alone has "Miércoles": it is the second page.
+        for (int page = 1; page <= 3; ++page) {
+            const QString number = QString::number(page);
+            const QByteArray text = poppler(
+                "pdftotext", {"-f", number, "-l", number, dir.filePath("horarios.pdf"), "-"});
+            QCOMPARE(text.contains("Miércoles"), page == 2);
+            QCOMPARE(text.contains("Fin"), page != 2);
+        }
     }
 
     // Every case prints at most one line and writes nothing unless it succeeds; a batch with
