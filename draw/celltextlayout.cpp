@@ -4,6 +4,7 @@
 #include "draw/drawsurface.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace quelvara {
@@ -13,6 +14,11 @@ namespace {
 // The first split keeps a little room at the right; later splits use the whole width.
 constexpr int FirstLineMargin = 5;
 constexpr int RightAlignMargin = 3;
+
+// Positions come from stored rectangles, which may lie anywhere up to INT_MAX.
+int saturated(double value) {
+    return static_cast<int>(std::clamp(value, double(INT_MIN), double(INT_MAX)));
+}
 
 QString withoutLeadingSpaces(const QString& text) {
     qsizetype n = 0;
@@ -50,11 +56,11 @@ LinePlacement placeLine(int alignment, int x, int width, QStringView line, int l
     case AlignLeft:
         break;
     case AlignRight:
-        placement.x = x + width - lineWidth - RightAlignMargin;
+        placement.x = saturated(double(x) + width - lineWidth - RightAlignMargin);
         break;
     case AlignCenter:
         // Exact half, then to the nearest pixel with halves going to the even one.
-        placement.x = static_cast<int>(std::nearbyint(x + (width - lineWidth) / 2.0));
+        placement.x = saturated(std::nearbyint(x + (double(width) - lineWidth) / 2.0));
         break;
     case AlignJustified:
         // 0.8 as single precision is slightly above 0.8, which decides lines of exactly 80 %.

@@ -18,7 +18,7 @@ bool plausibleSide(long long pixels) {
 
 } // namespace
 
-FileError renderCroppedTable(TableRenderer& renderer, const Timetable& table, QImage& cropped) {
+FileError renderForExport(TableRenderer& renderer, const Timetable& table, QRect& crop) {
     if (table.columnCount() < 1 || table.rowCount() < 1)
         return fileError(ErrPathAccess);
     const Cell& last = table.cellAt(table.columnCount() - 1, table.rowCount() - 1);
@@ -27,16 +27,21 @@ FileError renderCroppedTable(TableRenderer& renderer, const Timetable& table, QI
     const long long height = static_cast<long long>(last.bottom) + Margin;
     if (!plausibleSide(width) || !plausibleSide(height))
         return fileError(ErrPathAccess);
+    renderer.renderTable(table);
+    crop = QRect(0, 0, static_cast<int>(width), static_cast<int>(height));
+    return {};
+}
 
+FileError renderCroppedTable(TableRenderer& renderer, const Timetable& table, QImage& cropped) {
+    QRect crop;
+    if (const FileError rendered = renderForExport(renderer, table, crop); !rendered.ok())
+        return rendered;
     DrawSurface& surface = renderer.drawSurface();
-    cropped = DrawSurface::newBitmap(static_cast<int>(width), static_cast<int>(height));
+    cropped = DrawSurface::newBitmap(crop.width(), crop.height());
     if (cropped.isNull()) // out of memory
         return fileError(ErrPathAccess);
     surface.attachTarget(cropped);
     surface.clearTarget(White);
-
-    renderer.renderTable(table);
-    surface.attachTarget(cropped);
     surface.copyBitmap(renderer.tableBitmap());
     surface.forgetTarget(cropped); // the caller owns it now
     return {};

@@ -3,6 +3,7 @@
 #include "document/fileerror.h"
 
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 namespace quelvara {
@@ -18,6 +19,11 @@ inline constexpr int MaxExportSide = 16384;
 // writes nothing; an empty file name writes nothing and is no error. Leaves no drawing target.
 FileError exportCroppedBitmap(TableRenderer& renderer, const Timetable& table,
                               const QString& fileName);
+
+// Renders over the table bitmap as the export does, with the same limits and errors; on success
+// `crop` is the exported rectangle in 1x pixels (the grid plus the two-pixel margin). Writers of
+// other formats paint that part with TableRenderer::paintBitmapContent.
+FileError renderForExport(TableRenderer& renderer, const Timetable& table, QRect& crop);
 
 // The same picture into `cropped`, for writers of other formats.
 FileError renderCroppedTable(TableRenderer& renderer, const Timetable& table, QImage& cropped);

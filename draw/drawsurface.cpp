@@ -3,6 +3,7 @@
 #include "draw/bmpwriter.h"
 #include "draw/colorconv.h"
 #include "draw/fontmeasurer.h"
+#include "draw/paintrecord.h"
 
 #include <QGlyphRun>
 #include <QGuiApplication>
@@ -66,6 +67,18 @@ void fillRect(QImage& image, const QRect& rect, ColorRef color) {
     }
 }
 
+// A copy from a bitmap whose record knows its whole content copies that record; otherwise
+// the copied pixels. A copy over the whole target hides everything before it.
+void recordCopy(PaintRecord& into, const QImage& target, const QImage& source, const QRect& area,
+                const PaintRecord* from) {
+    if (area == target.rect())
+        into.restart(area, qRgb(255, 255, 255));
+    if (from && from->complete())
+        into.append(*from, area);
+    else
+        into.addPicture(area, source.copy(area));
+}
+
 int roundHalfEven(double value) {
     if (std::isnan(value))
         return 0;
@@ -105,6 +118,17 @@ public:
         target = std::move(next);
         st = target.image ? &states[target.image] : &detached;
     }
+    PaintRecord* record() const { return target.image ? target.record : nullptr; }
+    void fill(const QRect& rect, ColorRef color) {
+        fillRect(*image(), rect, color);
+        if (PaintRecord* r = record())
+            r->addFill(rect, toQRgb(color));
+    }
+    // A record that grew too long becomes the pixels it painted.
+    void bound() {
+        if (PaintRecord* r = record(); r && r->full())
+            r->collapse(*image());
+    }
     void outline(long long x1, long long y1, long long x2, long long y2, ColorRef color);
     void drawText(const QString& text, const SurfaceFont& font);
 
@@ -127,10 +151,10 @@ void DrawSurface::Impl::outline(long long x1, long long y1, long long x2, long l
     const long long right = x2 - 1 + after;
     const long long bottom = y2 - 1 + after;
     QImage& img = *image();
-    fillRect(img, clippedRect(left, top, right, y1 + after, img), color);
-    fillRect(img, clippedRect(left, y2 - 1 - before, right, bottom, img), color);
-    fillRect(img, clippedRect(left, top, x1 + after, bottom, img), color);
-    fillRect(img, clippedRect(x2 - 1 - before, top, right, bottom, img), color);
+    fill(clippedRect(left, top, right, y1 + after, img), color);
+    fill(clippedRect(left, y2 - 1 - before, right, bottom, img), color);
+    fill(clippedRect(left, top, x1 + after, bottom, img), color);
+    fill(clippedRect(x2 - 1 - before, top, right, bottom, img), color);
 }
 
 void DrawSurface::Impl::drawText(const QString& text, const SurfaceFont& font) {
@@ -144,37 +168,53 @@ void DrawSurface::Impl::drawText(const QString& text, const SurfaceFont& font) {
     QList<quint32> glyphs;
     QList<QPointF> positions;
     const long long width = m.layout(text, st->justifyExtra, st->justifyBreaks, glyphs, positions);
+    // A line that ends far left of the target shows nothing; leaving it out also keeps
+    // extreme coordinates away from the painter. The height allows for overhanging glyphs.
+    if (x + width + m.height() < band.left())
+        return;
     const long long baseline = y + m.ascent();
     const QPointF origin{double(x), double(baseline)};
     const QColor color(toQRgb(st->foreground));
-    // A band of `rows` rows starting at `top`, as wide as the text.
+    // A band of `rows` rows starting at `top`, as wide as the text, inside the clip band.
     const auto strip = [&](long long top, long long rows) {
-        return clippedRect(x, top, x + width - 1, top + rows - 1, img);
+        return clippedRect(x, top, x + width - 1, top + rows - 1, img) & band;
     };
 
     QPainter painter(&img);
     painter.setClipRect(band);
+    PaintRecord* rec = record();
+    const auto fillStrip = [&](const QRect& r, QRgb rgb) {
+        painter.fillRect(r, QColor(rgb));
+        if (rec)
+            rec->addFill(r, rgb);
+    };
     if (!st->transparentText)
-        painter.fillRect(strip(y, m.height()), QColor(toQRgb(st->background)));
+        fillStrip(strip(y, m.height()), toQRgb(st->background));
     painter.setPen(color);
+    PaintRecord::Text op{band, origin, color.rgb(), {}, {}, {}, {}};
     if (m.hasRawFont()) {
-        QGlyphRun run;
-        run.setRawFont(m.rawFont());
-        run.setGlyphIndexes(glyphs);
-        run.setPositions(positions);
-        painter.drawGlyphRun(origin, run);
+        op.run.setRawFont(m.rawFont());
+        op.run.setGlyphIndexes(glyphs);
+        op.run.setPositions(positions);
+        painter.drawGlyphRun(origin, op.run);
     } else {
         painter.setFont(m.font());
-        for (qsizetype i = 0; i < text.size(); ++i)
-            painter.drawText(origin + positions[i],
-                             QString(QChar(FontMeasurer::shownAs(text[i].unicode()))));
+        op.font = m.font();
+        op.positions = positions;
+        op.chars.resize(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            op.chars[i] = QChar(FontMeasurer::shownAs(text[i].unicode()));
+            painter.drawText(origin + positions[i], QString(op.chars[i]));
+        }
     }
+    if (rec)
+        rec->addText(std::move(op));
     const QFontMetrics& fm = m.metrics();
     const int thickness = std::max(1, fm.lineWidth());
     if (m.font().underline())
-        painter.fillRect(strip(baseline + fm.underlinePos(), thickness), color);
+        fillStrip(strip(baseline + fm.underlinePos(), thickness), color.rgb());
     if (m.font().strikeOut())
-        painter.fillRect(strip(baseline - fm.strikeOutPos() - thickness / 2, thickness), color);
+        fillStrip(strip(baseline - fm.strikeOutPos() - thickness / 2, thickness), color.rgb());
 }
 
 DrawSurface::DrawSurface(FontCache& fonts) : d(std::make_unique<Impl>(fonts)) {}
@@ -207,7 +247,10 @@ void DrawSurface::clearTarget(ColorRef color) {
     if (!hasTarget())
         return;
     QImage& img = *d->image();
-    fillRect(img, img.rect(), color == DefaultColor ? d->st->background : plainColor(color));
+    const ColorRef fill = color == DefaultColor ? d->st->background : plainColor(color);
+    fillRect(img, img.rect(), fill);
+    if (PaintRecord* r = d->record())
+        r->restart(img.rect(), toQRgb(fill));
     d->st->position = QPoint(0, 0);
     d->changed();
 }
@@ -244,9 +287,10 @@ void DrawSurface::drawBox(int x1, int y1, int x2, int y2, int /*rounding*/, Colo
     const ColorRef fillColor = fill == DefaultColor ? lineColor : plainColor(fill);
     QImage& img = *d->image();
     if (hasFill)
-        fillRect(img, clippedRect(x1, y1, x2 - 1LL, y2 - 1LL, img), fillColor);
+        d->fill(clippedRect(x1, y1, x2 - 1LL, y2 - 1LL, img), fillColor);
     if (hasLine)
         d->outline(x1, y1, x2, y2, lineColor);
+    d->bound();
     d->changed();
 }
 
@@ -264,6 +308,7 @@ void DrawSurface::printLine(const QString& text) {
     const SurfaceFont& font = d->font();
     if (!text.isEmpty()) {
         d->drawText(text, font);
+        d->bound();
         d->changed();
     }
     const long long next = static_cast<long long>(d->st->position.y()) + font.lineHeight;
@@ -300,7 +345,7 @@ QImage DrawSurface::newBitmap(int width, int height) {
     return QImage(width, height, BitmapFormat);
 }
 
-void DrawSurface::copyBitmap(const QImage& source) {
+void DrawSurface::copyBitmap(const QImage& source, const PaintRecord* sourceRecord) {
     if (!hasTarget() || source.isNull())
         return;
     QImage& img = *d->image();
@@ -316,6 +361,9 @@ void DrawSurface::copyBitmap(const QImage& source) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(QPoint(0, 0), source, QRect(0, 0, w, h));
     }
+    if (PaintRecord* r = d->record())
+        recordCopy(*r, img, source, QRect(0, 0, w, h), sourceRecord);
+    d->bound();
     d->changed();
 }
 

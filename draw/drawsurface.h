@@ -49,7 +49,8 @@ public:
     void setJustification(int extraPixels, int breaks);
 
     static QImage newBitmap(int width, int height); // the screen's format, content undefined
-    void copyBitmap(const QImage& source);
+    // With the source's record, a recording target records the copy as the source's operations.
+    void copyBitmap(const QImage& source, const PaintRecord* sourceRecord = nullptr);
     FileError saveBitmap(const QString& fileName) const; // empty name: nothing, no error
     ColorRef readPixel(int x, int y) const;              // -1 outside the target
     QSize targetSize() const;

@@ -8,6 +8,7 @@
 #include "draw/drawsurface.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace quelvara {
 
@@ -21,6 +22,12 @@ QString fromStored(const std::string& bytes) {
 // them keeps drawing such a file quick. The table keeps the stored values.
 constexpr int MaxDrawnThickness = 10;
 constexpr int MaxDrawnPoints = 200;
+
+// Stored rectangles may lie anywhere up to INT_MAX; the sum must not overflow.
+int textTop(const Cell& cell, const Timetable& table) {
+    const long long top = static_cast<long long>(cell.top) + table.cellHeight() / 8;
+    return static_cast<int>(std::clamp<long long>(top, INT_MIN, INT_MAX));
+}
 
 int drawnThickness(const Timetable& table) {
     return std::clamp<int>(table.lineThickness, 1, MaxDrawnThickness);
@@ -40,16 +47,17 @@ void TableRenderer::newTableBitmap() {
     if (bitmap)
         surface.forgetTarget(*bitmap);
     bitmap = DrawSurface::newBitmap(TableBitmapWidth, TableBitmapHeight);
+    record.invalidate();
 }
 
 // With `table`, also sets the pen for its outlines.
 void TableRenderer::targetBitmap(const Timetable* table) {
     if (!bitmap) {
         newTableBitmap();
-        surface.attachTarget(*bitmap);
+        surface.attachTarget(DrawTarget{&*bitmap, {}, {}, &record});
         surface.clearTarget(White);
     }
-    surface.attachTarget(*bitmap);
+    surface.attachTarget(DrawTarget{&*bitmap, {}, {}, &record});
     if (table)
         surface.setPenWidth(drawnThickness(*table));
 }
@@ -96,14 +104,19 @@ void TableRenderer::paintCell(const Timetable& table, const Cell& cell) {
         surface.requestFont(fromStored(cell.format.fontName), drawnPoints(cell), styleMask(cell));
     surface.drawBox(cell.left, cell.top, cell.right, cell.bottom, 0, table.lineColor,
                     cell.format.backColor);
-    drawCellText(surface, fromStored(cell.text), cell.alignment, cell.left,
-                 cell.top + table.cellHeight() / 8, font, cell.format.textColor, table.cellWidth());
+    drawCellText(surface, fromStored(cell.text), cell.alignment, cell.left, textTop(cell, table),
+                 font, cell.format.textColor, table.cellWidth());
 }
 
 void TableRenderer::showTable(DrawTarget drawingArea) {
     targetBitmap(nullptr);
     surface.attachTarget(std::move(drawingArea));
-    surface.copyBitmap(*bitmap);
+    surface.copyBitmap(*bitmap, &record);
+}
+
+void TableRenderer::paintBitmapContent(QPainter& painter, const QRect& source, double scale) const {
+    if (bitmap)
+        paintRecordedImage(painter, *bitmap, record, source, scale);
 }
 
 } // namespace quelvara

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "draw/drawtarget.h"
+#include "draw/paintrecord.h"
 
 #include <QImage>
+#include <QRect>
 #include <optional>
+
+class QPainter;
 
 namespace quelvara {
 
@@ -31,6 +35,13 @@ public:
     void drawCell(const Timetable& table, const Cell& cell); // callable on its own
     void showTable(DrawTarget drawingArea);
 
+    // Paints what the table bitmap holds, as it was drawn since it was last cleared or made, on
+    // any painter: `source` (1x pixels) lands at the painter's origin, scaled by `scale`, text
+    // as text and lines and fills as rectangles. Leaves the bitmap itself alone; parts of
+    // `source` beyond the bitmap are not painted.
+    void paintBitmapContent(QPainter& painter, const QRect& source, double scale) const;
+    const PaintRecord& bitmapRecord() const { return record; }
+
     DrawSurface& drawSurface() const { return surface; }
 
 private:
@@ -40,6 +51,7 @@ private:
 
     DrawSurface& surface;
     std::optional<QImage> bitmap;
+    PaintRecord record; // what the bitmap holds
 };
 
 } // namespace quelvara

@@ -1,0 +1,142 @@
+#include "draw/paintrecord.h"
+
+#include <QPainter>
+#include <cmath>
+
+namespace quelvara {
+
+namespace {
+
+// 1x pixels of the source to the painter's coordinates, edges snapped to whole units.
+struct Mapping {
+    QPoint origin;
+    double scale = 1;
+
+    double snap(long long v) const { return std::round(scale * double(v)); }
+    QRectF rect(const QRect& r) const {
+        return QRectF(
+            QPointF(snap(r.left() - origin.x()), snap(r.top() - origin.y())),
+            QPointF(snap(r.right() + 1LL - origin.x()), snap(r.bottom() + 1LL - origin.y())));
+    }
+};
+
+void paintFill(QPainter& painter, const Mapping& map, const QRect& source,
+               const PaintRecord::Fill& fill) {
+    const QRect visible = fill.rect & source;
+    if (!visible.isEmpty())
+        painter.fillRect(map.rect(visible), QColor(fill.color));
+}
+
+void paintPicture(QPainter& painter, const Mapping& map, const QRect& source, const QRect& rect,
+                  const QImage& image) {
+    const QRect visible = rect & source;
+    if (!visible.isEmpty())
+        painter.drawImage(map.rect(visible), image, QRectF(visible.translated(-rect.topLeft())));
+}
+
+void paintText(QPainter& painter, const Mapping& map, const QRect& source,
+               const PaintRecord::Text& text) {
+    const QRect visible = text.clip & source;
+    if (visible.isEmpty())
+        return;
+    painter.save();
+    painter.setClipRect(map.rect(visible),
+                        painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    // Glyphs keep their 1x positions; only the painter scales, so nothing re-hints the layout.
+    painter.scale(map.scale, map.scale);
+    painter.translate(-map.origin.x(), -map.origin.y());
+    painter.setPen(QColor(text.color));
+    if (!text.run.glyphIndexes().isEmpty()) {
+        painter.drawGlyphRun(text.origin, text.run);
+    } else {
+        painter.setFont(text.font);
+        for (qsizetype i = 0; i < text.chars.size(); ++i)
+            painter.drawText(text.origin + text.positions[i], QString(text.chars[i]));
+    }
+    painter.restore();
+}
+
+template <class... F> struct Overloaded : F... { using F::operator()...; };
+template <class... F> Overloaded(F...) -> Overloaded<F...>;
+
+} // namespace
+
+void PaintRecord::restart(const QRect& whole, QRgb color) {
+    ops.clear();
+    known = true;
+    ops.emplace_back(Fill{whole, color});
+}
+
+void PaintRecord::invalidate() {
+    ops.clear();
+    known = false;
+}
+
+void PaintRecord::addFill(const QRect& rect, QRgb color) {
+    if (known && !rect.isEmpty())
+        ops.emplace_back(Fill{rect, color});
+}
+
+void PaintRecord::addText(Text text) {
+    if (known && !text.clip.isEmpty())
+        ops.emplace_back(std::move(text));
+}
+
+void PaintRecord::addPicture(const QRect& rect, const QImage& image) {
+    if (known && !rect.isEmpty())
+        ops.emplace_back(Picture{rect, image});
+}
+
+void PaintRecord::append(const PaintRecord& other, const QRect& area) {
+    if (!known)
+        return;
+    for (const Op& op : other.ops) {
+        std::visit(
+            Overloaded{[&](const Fill& f) { addFill(f.rect & area, f.color); },
+                       [&](const Text& t) {
+                           Text inside = t;
+                           inside.clip &= area;
+                           addText(std::move(inside));
+                       },
+                       [&](const Picture& p) {
+                           const QRect inside = p.rect & area;
+                           if (!inside.isEmpty())
+                               ops.emplace_back(Picture{
+                                   inside, p.image.copy(inside.translated(-p.rect.topLeft()))});
+                       }},
+            op);
+    }
+}
+
+void PaintRecord::collapse(const QImage& image) {
+    ops.clear();
+    known = true;
+    ops.emplace_back(Picture{image.rect(), image.copy()});
+}
+
+void PaintRecord::paint(QPainter& painter, const QRect& source, double scale) const {
+    if (!(scale > 0) || !std::isfinite(scale) || source.isEmpty())
+        return;
+    const Mapping map{source.topLeft(), scale};
+    for (const Op& op : ops) {
+        std::visit(Overloaded{[&](const Fill& f) { paintFill(painter, map, source, f); },
+                              [&](const Text& t) { paintText(painter, map, source, t); },
+                              [&](const Picture& p) {
+                                  paintPicture(painter, map, source, p.rect, p.image);
+                              }},
+                   op);
+    }
+}
+
+void paintRecordedImage(QPainter& painter, const QImage& image, const PaintRecord& record,
+                        const QRect& source, double scale) {
+    if (record.complete()) {
+        record.paint(painter, source, scale);
+        return;
+    }
+    if (!(scale > 0) || !std::isfinite(scale) || source.isEmpty())
+        return;
+    paintPicture(painter, Mapping{source.topLeft(), scale}, source, image.rect(), image);
+}
+
+} // namespace quelvara
