@@ -1,6 +1,7 @@
 #include "export/pdfbook.h"
 
 #include "draw/croppedexport.h"
+#include "draw/tablerenderer.h"
 
 #include <QPageSize>
 
@@ -17,10 +18,14 @@ PdfBook::PdfBook() {
     writer->setCreator(QStringLiteral("Quelvara"));
 }
 
-// The table as large as the page allows, its proportions kept.
+// The table as large as the page allows, its proportions kept, as lines, fills and text in
+// the table's own fonts. One render on a cleared bitmap: the bitmap export draws over what
+// "Leer" drew, which in pixels only deepens antialiased edges, but on a page would put every
+// line and word in the file twice.
 FileError PdfBook::addPage(TableRenderer& renderer, const Timetable& timetable) {
-    QImage table;
-    const FileError rendered = renderCroppedTable(renderer, timetable, table);
+    renderer.clearTableBitmap();
+    QRect crop;
+    const FileError rendered = renderForExport(renderer, timetable, crop);
     if (!rendered.ok())
         return rendered;
     if (pages == 0)
@@ -28,10 +33,15 @@ FileError PdfBook::addPage(TableRenderer& renderer, const Timetable& timetable) 
     else
         writer->newPage();
     ++pages;
-    const QRect page = painter.viewport();
-    QRect target(QPoint(), table.size().scaled(page.size(), Qt::KeepAspectRatio));
+    const QRectF page = painter.viewport();
+    const QSizeF fitted = QSizeF(crop.size()).scaled(page.size(), Qt::KeepAspectRatio);
+    QRectF target(QPointF(), fitted);
     target.moveCenter(page.center());
-    painter.drawImage(target, table);
+    painter.save();
+    painter.setClipRect(target);
+    painter.translate(target.topLeft());
+    renderer.paintBitmapContent(painter, crop, fitted.width() / crop.width());
+    painter.restore();
     return {};
 }
 

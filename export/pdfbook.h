@@ -18,7 +18,7 @@ class Timetable;
 class PdfBook {
 public:
     PdfBook();
-    // The table as the cropped export draws it, over what the renderer's bitmap holds.
+    // The table as the cropped export draws it, drawn once on the cleared table bitmap.
     FileError addPage(TableRenderer& renderer, const Timetable& table);
     // Ends the document; the bytes of the whole file.
     const QByteArray& finish();

@@ -4,9 +4,11 @@
 #include "document/workfileio.h"
 #include "draw/bmpwriter.h"
 #include "draw/croppedexport.h"
+#include "draw/tablerenderer.h"
 #include "export/pdfbook.h"
 
 #include <QBuffer>
+#include <QPainter>
 #include <sys/stat.h>
 
 namespace quelvara {
@@ -40,12 +42,21 @@ bool drawableAt(const Timetable& table, int scale, long long& width, long long& 
     return width >= 1 && width <= MaxExportSide && height >= 1 && height <= MaxExportSide;
 }
 
-// Until the renderer paints at any scale, a scaled table is the 1x picture with each pixel
-// repeated.
-QImage scaled(const QImage& cropped, int scale) {
+// Scale 1 is the bitmap itself; a larger scale paints the same drawing again, at that scale.
+FileError tablePicture(TableRenderer& renderer, const Timetable& table, int scale,
+                       QImage& picture) {
     if (scale == 1)
-        return cropped;
-    return cropped.scaled(cropped.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        return renderCroppedTable(renderer, table, picture);
+    QRect crop;
+    if (const FileError rendered = renderForExport(renderer, table, crop); !rendered.ok())
+        return rendered;
+    picture = QImage(crop.size() * scale, QImage::Format_RGB32);
+    if (picture.isNull()) // out of memory
+        return fileError(ErrPathAccess);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    renderer.paintBitmapContent(painter, crop, scale);
+    return {};
 }
 
 } // namespace
@@ -56,13 +67,13 @@ WorkFileExporter::Outcome WorkFileExporter::run(const ExportOptions& options) {
         const Outcome drawable = readDrawable(input, options.scale);
         if (drawable != Written)
             return drawable;
-        QImage cropped;
-        if (!renderCroppedTable(core.tableRenderer(), core.timetable(), cropped).ok())
+        core.showReadTable(); // the export draws over what "Leer" drew
+        QImage picture;
+        if (!tablePicture(core.tableRenderer(), core.timetable(), options.scale, picture).ok())
             return fail(Refused,
                         QStringLiteral("no hay memoria para dibujar %1").arg(shownName(input)));
-        return writeBytes(options.output, options.kind == OutputKind::Png
-                                              ? pngBytes(scaled(cropped, options.scale))
-                                              : bmpBytes(cropped));
+        return writeBytes(options.output,
+                          options.kind == OutputKind::Png ? pngBytes(picture) : bmpBytes(picture));
     }
     PdfBook book;
     for (const std::string& input : options.inputs) {
@@ -89,7 +100,6 @@ WorkFileExporter::Outcome WorkFileExporter::read(const std::string& workFile) {
     case WorkFileRead::BadCounts:
         return fail(Refused, QStringLiteral("%1 no es un fichero de trabajo válido").arg(name));
     }
-    core.showReadTable();
     return Written;
 }
 

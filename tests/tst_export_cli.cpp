@@ -31,7 +31,7 @@ constexpr bool Sanitized = false;
 #endif
 
 // Set once the PDF pages are painted from the layout instead of the bitmap.
-constexpr bool VectorPdf = false;
+constexpr bool VectorPdf = true;
 
 enum Waits { WaitsForNothing, WaitsForFiles, WaitsForDrawing };
 
@@ -211,7 +211,13 @@ private slots:
         QCOMPARE(png.size(), QSize(6 * 163 + 1 + 2, 4 * 132 + 1 + 2));
         QCOMPARE(png, bmp);
         QCOMPARE(fileBytes(dir.filePath("cli1.png")), fileBytes(dir.filePath("cli.png")));
-        QCOMPARE(QImage(dir.filePath("cli3.png")).size(), png.size() * 3);
+        const QImage png3 = QImage(dir.filePath("cli3.png")).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(png3.size(), png.size() * 3);
+        // Painted again at three times, not the bitmap's pixels repeated; fills land in place.
+        QVERIFY(png3 != png.scaled(png3.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        const QPoint inFill(163 + 80, 120); // cell (1, 0), below its text
+        QCOMPARE(png3.pixel(inFill * 3), png.pixel(inFill));
+        QCOMPARE(QColor(png.pixel(inFill)), QColor(255, 220, 0));
     }
 
     void pdfIsOneA4LandscapePage() {
