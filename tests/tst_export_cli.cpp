@@ -20,20 +20,11 @@ using testsupport::fileBytes;
 
 namespace {
 
-// Rows that need the readers that never open a non-regular file and read in bounded memory,
-// the short temporary names of a save, and drawing without overflow (which only the sanitizer
-// build notices). Set once those are in.
-constexpr bool HardenedFilesAndDrawing = false;
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool Sanitized = true;
-#else
-constexpr bool Sanitized = false;
-#endif
+// Rows that need the readers that read in bounded memory and the short temporary names of a
+// save. Set once those are in.
+constexpr bool HardenedFiles = false;
 
-// Set once the PDF pages are painted from the layout instead of the bitmap.
-constexpr bool VectorPdf = true;
-
-enum Waits { WaitsForNothing, WaitsForFiles, WaitsForDrawing };
+enum Waits { WaitsForNothing, WaitsForFiles };
 
 using Arguments = QList<QByteArray>;
 
@@ -244,8 +235,6 @@ private slots:
         const QByteArray fonts = poppler("pdffonts", {pdf});
         const QByteArray text = poppler("pdftotext", {"-layout", pdf, "-"});
         const QByteArray images = poppler("pdfimages", {"-list", pdf});
-        if (!VectorPdf)
-            QEXPECT_FAIL("", "the PDF is still the bitmap", Abort);
         QVERIFY2(fonts.split('\n').size() > 3, fonts.constData()); // two heading lines, a face
         for (const char* cell : {"Lunes", "Miércoles", "Matemáticas", "Educación Física", "Recreo"})
             QVERIFY2(text.contains(cell), cell);
@@ -258,8 +247,6 @@ private slots:
         QCOMPARE(run.code, 0);
         QVERIFY(run.err.isEmpty());
         QCOMPARE(pageCount(fileBytes(dir.filePath("horarios.pdf"))), 3);
-        if (!VectorPdf)
-            return;
         // The sample week alone has "Miércoles": it is the second page.
         for (int page = 1; page <= 3; ++page) {
             const QString number = QString::number(page);
@@ -304,7 +291,7 @@ private slots:
         row("fifo", {path("tuberia.log"), png}, 4, png);
         row("link to /dev/zero", {path("cero.log"), png}, 4, png);
         row("huge sparse file", {path("inmensa.log"), png}, 0, png, WaitsForFiles);
-        row("rectangles at INT_MAX", {path("desbordada.log"), png}, 0, png, WaitsForDrawing);
+        row("rectangles at INT_MAX", {path("desbordada.log"), png}, 0, png);
         row("last rectangle at INT_MAX", {path("enorme.log"), png}, 4, png);
         row("last rectangle negative", {path("negativa.log"), pdf}, 4, pdf);
         row("scaled within the limit", {path("ancha.log"), png, "--scale", "5"}, 0, png);
@@ -328,9 +315,8 @@ private slots:
         QFETCH(int, code);
         QFETCH(QByteArray, output);
         QFETCH(int, waits);
-        if (!HardenedFilesAndDrawing &&
-            (waits == WaitsForFiles || (waits == WaitsForDrawing && Sanitized)))
-            QSKIP("needs the hardened readers, saves and drawing");
+        if (!HardenedFiles && waits == WaitsForFiles)
+            QSKIP("needs the bounded readers and the short temporary names");
         if (!output.isEmpty())
             ::unlink(output.constData());
         const Run run = exporter(arguments, 20000);
