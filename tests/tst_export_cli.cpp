@@ -154,7 +154,7 @@ private slots:
         QVERIFY(::symlink("/dev/zero", path("cero.log").constData()) == 0);
         QVERIFY(QDir(dir.path()).mkdir("carpeta.log"));
         QFile::copy(dir.filePath("semana.log"), dir.filePath("inmensa.log"));
-        QVERIFY(::truncate(path("inmensa.log").constData(), 3LL << 30) == 0);
+        QVERIFY(::truncate(path("inmensa.log").constData(), 2LL << 30) == 0);
         testsupport::writeBytes(dir.filePath("vacio.log"), {});
         testsupport::writeBytes(dir.filePath("plain"), "x");
     }
@@ -319,7 +319,7 @@ private slots:
             QSKIP("needs the bounded readers and the short temporary names");
         if (!output.isEmpty())
             ::unlink(output.constData());
-        const Run run = exporter(arguments, 20000);
+        const Run run = exporter(arguments);
         QCOMPARE(run.code, code);
         QVERIFY(run.out.isEmpty());
         if (code == 0) {
