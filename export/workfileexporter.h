@@ -1,28 +1,32 @@
 #pragma once
 
 #include "editor/editorcore.h"
+#include "export/exportoptions.h"
 
+#include <QImage>
 #include <QString>
+#include <string>
 
 namespace quelvara {
 
-// Turns a work file into the picture "Exportar a Bitmap Cortado" makes right after "Leer" of
-// it, through the same editor core, with no window.
+// Turns work files into the picture "Exportar a Bitmap Cortado" makes right after "Leer" of
+// each, through the same editor core, with no window. Every input is read and drawn before
+// anything is written, so one bad input writes nothing.
 class WorkFileExporter {
 public:
     enum Outcome { Written = 0, BadArguments = 2, Missing = 3, Refused = 4, WriteFailed = 5 };
 
-    // Reads the work file; on anything but Written, error() says why.
-    Outcome read(const QString& workFile);
-    // Writes BMP, PNG or PDF (A4 landscape, the table scaled to fit) by the name's ending.
-    Outcome write(const QString& output);
+    Outcome run(const ExportOptions& options);
+    // On anything but Written, why.
     const QString& error() const { return message; }
 
-    static bool knownOutput(const QString& output);
-
 private:
+    Outcome read(const std::string& workFile);
+    // Reads the work file and checks its table can be drawn at `scale`.
+    Outcome readDrawable(const std::string& workFile, int scale);
+    Outcome undrawable(const std::string& workFile, long long width, long long height);
+    Outcome writeBytes(const std::string& output, const QByteArray& bytes);
     Outcome fail(Outcome outcome, const QString& text);
-    Outcome written(const QString& output, const FileError& error);
 
     EditorCore core{QString()};
     QString message;

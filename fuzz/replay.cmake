@@ -4,7 +4,12 @@ file(GLOB quelvara_fuzz_harnesses CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/fu
 foreach(source ${quelvara_fuzz_harnesses})
   get_filename_component(name ${source} NAME_WE)
   add_executable(${name}_replay ${source} ${CMAKE_CURRENT_LIST_DIR}/replaymain.cpp)
-  target_link_libraries(${name}_replay PRIVATE quelvara-document)
+  # Harnesses that draw (fuzz_render*) need the drawing layer and the toolkit.
+  if(name MATCHES "^fuzz_render")
+    target_link_libraries(${name}_replay PRIVATE quelvara-draw)
+  else()
+    target_link_libraries(${name}_replay PRIVATE quelvara-document)
+  endif()
   set(inputs)
   if(IS_DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/corpus/${name})
     set(inputs ${CMAKE_CURRENT_LIST_DIR}/corpus/${name})

@@ -25,7 +25,13 @@ void runFile(const std::filesystem::path& path) {
 
 } // namespace
 
+// Harnesses that need set-up (the toolkit, for one) define it, as libFuzzer expects.
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
+
 int main(int argc, char** argv) {
+    if (LLVMFuzzerInitialize) {
+        LLVMFuzzerInitialize(&argc, &argv);
+    }
     for (const quelvara::FuzzSeed& seed : quelvara::fuzzSeeds()) {
         run(seed.bytes);
         // Truncated copies: empty, one byte, half, all but the last byte.

@@ -25,6 +25,9 @@ else
   done
 fi
 
+# The drawing harness starts the toolkit, whose font stack keeps one-time allocations.
+export LSAN_OPTIONS="suppressions=$PWD/.ci/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 for name in "${harnesses[@]}"; do
   seeds="$build/seeds/$name"
   corpus="$build/corpus/$name"

@@ -1,5 +1,6 @@
 #include "document/workfileio.h"
 #include "support.h"
+#include "tools/sampleweek.h"
 #include "ui/commandids.h"
 #include "ui/mainwindow.h"
 
@@ -9,14 +10,26 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quelvara;
 using testsupport::fileBytes;
 
 namespace {
 
-// A table with text, colours and styles, saved as "semana.log" in `folder`.
-void saveSample(const QString& folder) {
+// Rows that need the readers that read in bounded memory and the short temporary names of a
+// save. Set once those are in.
+constexpr bool HardenedFiles = false;
+
+enum Waits { WaitsForNothing, WaitsForFiles };
+
+using Arguments = QList<QByteArray>;
+
+// A table with text, colours and styles.
+Timetable sampleTable() {
     Timetable table;
     table.createTimetable(6, 4, rgb(0, 0, 128), 3);
     table.cellAt(0, 0).text = "Lunes";
@@ -28,7 +41,48 @@ void saveSample(const QString& folder) {
     table.cellAt(2, 1).text = "Recreo";
     table.cellAt(5, 3).alignment = AlignRight;
     table.cellAt(5, 3).text = "Fin";
-    QVERIFY(saveWorkFile(QFile::encodeName(folder + "/semana.log").toStdString(), table).ok());
+    return table;
+}
+
+// Cell rectangles a hostile file may hold: edges near INT_MAX everywhere but the last cell,
+// whose rectangle alone sizes the export.
+Timetable overflowingTable() {
+    Timetable table = sampleTable();
+    for (int column = 0; column < 5; ++column) {
+        Cell& cell = table.cellAt(column, 1);
+        cell.left = INT_MAX - 10;
+        cell.right = INT_MAX;
+        cell.top = INT_MAX - 3;
+        cell.bottom = INT_MAX;
+        cell.alignment = column % 2 ? AlignRight : AlignCenter;
+        cell.text = "Desbordado";
+    }
+    return table;
+}
+
+Timetable withLastCell(int right, int bottom) {
+    Timetable table = sampleTable();
+    table.cellAt(5, 3).right = right;
+    table.cellAt(5, 3).bottom = bottom;
+    return table;
+}
+
+void save(const QByteArray& path, const Timetable& table) {
+    QVERIFY(saveWorkFile(path.toStdString(), table).ok());
+}
+
+bool exists(const QByteArray& path) {
+    struct stat status;
+    return ::lstat(path.constData(), &status) == 0;
+}
+
+// Each argument as octal escapes, so the program gets exactly these bytes: QProcess would
+// pass its QStrings as UTF-8.
+QString shellWord(const QByteArray& bytes) {
+    QString escaped;
+    for (const char byte : bytes)
+        escaped += QStringLiteral("\\%1").arg(int(std::uint8_t(byte)), 3, 8, QLatin1Char('0'));
+    return QStringLiteral("\"$(printf '%1')\"").arg(escaped);
 }
 
 struct Run {
@@ -37,16 +91,35 @@ struct Run {
     QByteArray err;
 };
 
-Run exporter(const QStringList& arguments) {
+Run exporter(const Arguments& arguments, int timeout = 60000) {
+    QString script = QStringLiteral("exec \"$0\"");
+    for (const QByteArray& argument : arguments)
+        script += QLatin1Char(' ') + shellWord(argument);
     QProcess process;
-    process.start(QStringLiteral(QUELVARA_EXPORT_PATH), arguments);
+    process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), script, QStringLiteral(QUELVARA_EXPORT_PATH)});
     Run run;
-    if (!process.waitForFinished(60000))
+    if (!process.waitForFinished(timeout)) {
+        process.kill();
+        process.waitForFinished();
         return run;
+    }
     run.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+QByteArray poppler(const QString& tool, const QStringList& arguments) {
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QByteArray("(failed)");
+    return process.readAllStandardOutput();
+}
+
+int pageCount(const QByteArray& pdf) {
+    return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "));
 }
 
 } // namespace
@@ -56,16 +129,45 @@ class ExportCliTest : public QObject {
 
     QTemporaryDir dir;
 
+    QByteArray path(const QByteArray& name) const {
+        return QFile::encodeName(dir.path()) + '/' + name;
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(dir.isValid());
-        saveSample(dir.path());
+        save(path("semana.log"), sampleTable());
+        Timetable week;
+        week.createTimetable(SampleColumns, SampleRows, Black, 1);
+        fillSampleWeek(week);
+        save(path("ejemplo.log"), week);
+        save(path("desbordada.log"), overflowingTable());
+        save(path("enorme.log"), withLastCell(INT_MAX, 500));
+        save(path("ancha.log"), withLastCell(3000, 500));
+        save(path("negativa.log"), withLastCell(-5, 500));
+        // Names that are not UTF-8 (0xE9 is "é" in Latin-1) and a name of 250 bytes.
+        QVERIFY(::link(path("semana.log").constData(), path("sem\xE9na.log").constData()) == 0);
+        QVERIFY(::link(path("semana.log").constData(),
+                       path(QByteArray(246, 'l') + ".log").constData()) == 0);
+
+        QVERIFY(::mkfifo(path("tuberia.log").constData(), 0600) == 0);
+        QVERIFY(::symlink("/dev/zero", path("cero.log").constData()) == 0);
+        QVERIFY(QDir(dir.path()).mkdir("carpeta.log"));
+        QFile::copy(dir.filePath("semana.log"), dir.filePath("inmensa.log"));
+        QVERIFY(::truncate(path("inmensa.log").constData(), 2LL << 30) == 0);
+        testsupport::writeBytes(dir.filePath("vacio.log"), {});
+        testsupport::writeBytes(dir.filePath("plain"), "x");
+    }
+
+    // QTemporaryDir cannot remove names that are not UTF-8.
+    void cleanupTestCase() {
+        for (const char* name : {"sem\xE9na.log", "x\xE9\xFF.png"})
+            ::unlink(path(name).constData());
     }
 
     // Byte for byte what the menu command writes right after "Leer" of the same file.
     void bitmapIsTheMenuCommands() {
-        const QString work = dir.filePath("semana.log");
-        const Run run = exporter({work, dir.filePath("cli.bmp")});
+        const Run run = exporter({path("semana.log"), path("cli.bmp")});
         QCOMPARE(run.code, 0);
         QVERIFY(run.out.isEmpty());
         QVERIFY(run.err.isEmpty());
@@ -89,27 +191,33 @@ private slots:
         QCOMPARE(fileBytes(dir.filePath("cli.bmp")), menu);
     }
 
-    void pngHoldsTheSamePixels() {
-        const Run run = exporter({dir.filePath("semana.log"), dir.filePath("cli.png")});
-        QCOMPARE(run.code, 0);
-        QVERIFY(run.err.isEmpty());
-        QVERIFY(exporter({dir.filePath("semana.log"), dir.filePath("same.bmp")}).code == 0);
-        const QImage png = QImage(dir.filePath("cli.png")).convertToFormat(QImage::Format_RGB32);
+    // Scale 1 is the bitmap's pixels; a scale multiplies the size, the crop included.
+    void pngHoldsTheBitmapsPixels() {
+        QCOMPARE(exporter({path("semana.log"), path("same.bmp")}).code, 0);
+        QCOMPARE(exporter({path("semana.log"), path("cli.png")}).code, 0);
+        QCOMPARE(exporter({path("semana.log"), path("cli1.png"), "--scale", "1"}).code, 0);
+        QCOMPARE(exporter({"--scale", "3", path("semana.log"), path("cli3.png")}).code, 0);
         const QImage bmp = QImage(dir.filePath("same.bmp")).convertToFormat(QImage::Format_RGB32);
-        QVERIFY(!bmp.isNull());
+        const QImage png = QImage(dir.filePath("cli.png")).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(png.size(), QSize(6 * 163 + 1 + 2, 4 * 132 + 1 + 2));
         QCOMPARE(png, bmp);
+        QCOMPARE(fileBytes(dir.filePath("cli1.png")), fileBytes(dir.filePath("cli.png")));
+        const QImage png3 = QImage(dir.filePath("cli3.png")).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(png3.size(), png.size() * 3);
+        // Painted again at three times, not the bitmap's pixels repeated; fills land in place.
+        QVERIFY(png3 != png.scaled(png3.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        const QPoint inFill(163 + 80, 120); // cell (1, 0), below its text
+        QCOMPARE(png3.pixel(inFill * 3), png.pixel(inFill));
+        QCOMPARE(QColor(png.pixel(inFill)), QColor(255, 220, 0));
     }
 
     void pdfIsOneA4LandscapePage() {
-        const Run run = exporter({dir.filePath("semana.log"), dir.filePath("cli.pdf")});
+        const Run run = exporter({path("semana.log"), path("cli.pdf")});
         QCOMPARE(run.code, 0);
         QVERIFY(run.err.isEmpty());
         const QByteArray pdf = fileBytes(dir.filePath("cli.pdf"));
         QVERIFY(pdf.startsWith("%PDF-"));
-        QCOMPARE(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") +
-                     pdf.count("/Type /Page "),
-                 qsizetype(1));
+        QCOMPARE(pageCount(pdf), 1);
         // A4 is 842 x 595 points; landscape puts the long side across.
         const qsizetype box = pdf.indexOf("/MediaBox");
         QVERIFY(box > 0);
@@ -120,44 +228,131 @@ private slots:
         QCOMPARE(qRound(numbers[3].toDouble()), 595);
     }
 
-    void failuresSayWhyInOneLine_data() {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<int>("code");
-        const QString work = dir.filePath("semana.log");
-        QFile empty(dir.filePath("empty.log"));
-        QVERIFY(empty.open(QIODevice::WriteOnly));
-        empty.close();
-        QFile blocker(dir.filePath("plain"));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        QTest::newRow("no arguments") << QStringList{} << 2;
-        QTest::newRow("three arguments") << QStringList{work, "a.bmp", "b.bmp"} << 2;
-        QTest::newRow("unknown output") << QStringList{work, dir.filePath("x.jpg")} << 2;
-        QTest::newRow("missing work file")
-            << QStringList{dir.filePath("nada.log"), dir.filePath("x.bmp")} << 3;
-        QTest::newRow("empty work file")
-            << QStringList{dir.filePath("empty.log"), dir.filePath("x.bmp")} << 4;
-        QTest::newRow("bitmap in no folder") << QStringList{work, dir.filePath("plain/x.bmp")} << 5;
-        QTest::newRow("pdf in no folder") << QStringList{work, dir.filePath("plain/x.pdf")} << 5;
+    // Text as text, lines as lines: poppler finds the fonts and the cell texts, and no image.
+    void pdfOfTheSampleWeekIsVector() {
+        QCOMPARE(exporter({path("ejemplo.log"), path("ejemplo.pdf")}).code, 0);
+        const QString pdf = dir.filePath("ejemplo.pdf");
+        const QByteArray fonts = poppler("pdffonts", {pdf});
+        const QByteArray text = poppler("pdftotext", {"-layout", pdf, "-"});
+        const QByteArray images = poppler("pdfimages", {"-list", pdf});
+        QVERIFY2(fonts.split('\n').size() > 3, fonts.constData()); // two heading lines, a face
+        for (const char* cell : {"Lunes", "Miércoles", "Matemáticas", "Educación Física", "Recreo"})
+            QVERIFY2(text.contains(cell), cell);
+        QCOMPARE(images.trimmed().split('\n').size(), qsizetype(2)); // the heading only
     }
 
-    void failuresSayWhyInOneLine() {
-        QFETCH(QStringList, arguments);
+    void severalWorkFilesMakeOnePdf() {
+        const Run run = exporter({path("semana.log"), path("ejemplo.log"), path("semana.log"), "-o",
+                                  path("horarios.pdf")});
+        QCOMPARE(run.code, 0);
+        QVERIFY(run.err.isEmpty());
+        QCOMPARE(pageCount(fileBytes(dir.filePath("horarios.pdf"))), 3);
+        // The sample week alone has "Miércoles": it is the second page.
+        for (int page = 1; page <= 3; ++page) {
+            const QString number = QString::number(page);
+            const QByteArray text = poppler(
+                "pdftotext", {"-f", number, "-l", number, dir.filePath("horarios.pdf"), "-"});
+            QCOMPARE(text.contains("Miércoles"), page == 2);
+            QCOMPARE(text.contains("Fin"), page != 2);
+        }
+    }
+
+    // Every case prints at most one line and writes nothing unless it succeeds; a batch with
+    // one bad input exits with that input's code.
+    void commandLine_data() {
+        QTest::addColumn<Arguments>("arguments");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<int>("waits");
+        const QByteArray work = path("semana.log");
+        const QByteArray png = path("x.png");
+        const QByteArray pdf = path("x.pdf");
+        const auto row = [](const char* name, const Arguments& arguments, int code,
+                            const QByteArray& output, int waits = WaitsForNothing) {
+            QTest::newRow(name) << arguments << code << output << waits;
+        };
+        row("no arguments", {}, 2, {});
+        row("one argument", {work}, 2, {});
+        row("unknown option", {work, png, "--bogus"}, 2, png);
+        row("unknown short option", {"-x", work, png}, 2, png);
+        row("output option without value", {work, "-o"}, 2, {});
+        row("unknown output", {work, path("x.jpg")}, 2, path("x.jpg"));
+        row("scale 0", {work, png, "--scale", "0"}, 2, png);
+        row("scale 9", {work, png, "--scale", "9"}, 2, png);
+        row("scale not a number", {work, png, "--scale", "dos"}, 2, png);
+        row("scale of a bitmap", {work, path("x.bmp"), "--scale", "2"}, 2, path("x.bmp"));
+        row("scale of a pdf", {work, pdf, "--scale", "1"}, 2, pdf);
+        row("several inputs to png", {work, work, "-o", png}, 2, png);
+        row("several inputs to bitmap", {work, work, path("x.bmp")}, 2, path("x.bmp"));
+
+        row("missing work file", {path("nada.log"), png}, 3, png);
+        row("empty work file", {path("vacio.log"), png}, 4, png);
+        row("folder", {path("carpeta.log"), png}, 4, png);
+        row("fifo", {path("tuberia.log"), png}, 4, png);
+        row("link to /dev/zero", {path("cero.log"), png}, 4, png);
+        row("huge sparse file", {path("inmensa.log"), png}, 0, png, WaitsForFiles);
+        row("rectangles at INT_MAX", {path("desbordada.log"), png}, 0, png);
+        row("last rectangle at INT_MAX", {path("enorme.log"), png}, 4, png);
+        row("last rectangle negative", {path("negativa.log"), pdf}, 4, pdf);
+        row("scaled within the limit", {path("ancha.log"), png, "--scale", "5"}, 0, png);
+        row("scaled past the limit", {path("ancha.log"), png, "--scale", "6"}, 4, png);
+
+        row("input not UTF-8", {path("sem\xE9na.log"), png}, 0, png);
+        row("output not UTF-8", {work, path("x\xE9\xFF.png")}, 0, path("x\xE9\xFF.png"));
+        row("input of 250 bytes", {path(QByteArray(246, 'l') + ".log"), png}, 0, png);
+        row("output of 250 bytes", {work, path(QByteArray(246, 'o') + ".png")}, 0,
+            path(QByteArray(246, 'o') + ".png"), WaitsForFiles);
+        row("bitmap in no folder", {work, path("plain/x.bmp")}, 5, {});
+        row("pdf in no folder", {work, path("plain/x.pdf")}, 5, {});
+
+        row("batch", {work, path("ejemplo.log"), "--output", pdf}, 0, pdf);
+        row("batch, one missing", {work, path("nada.log"), path("vacio.log"), "-o", pdf}, 3, pdf);
+        row("batch, one not drawable", {work, path("enorme.log"), "-o", pdf}, 4, pdf);
+    }
+
+    void commandLine() {
+        QFETCH(Arguments, arguments);
         QFETCH(int, code);
+        QFETCH(QByteArray, output);
+        QFETCH(int, waits);
+        if (!HardenedFiles && waits == WaitsForFiles)
+            QSKIP("needs the bounded readers and the short temporary names");
+        if (!output.isEmpty())
+            ::unlink(output.constData());
         const Run run = exporter(arguments);
         QCOMPARE(run.code, code);
         QVERIFY(run.out.isEmpty());
-        QVERIFY(run.err.startsWith("quelvara-export: "));
-        QCOMPARE(run.err.count('\n'), qsizetype(1));
-        QVERIFY(run.err.endsWith('\n'));
+        if (code == 0) {
+            QVERIFY2(run.err.isEmpty(), run.err.constData());
+            QVERIFY(exists(output));
+        } else {
+            QVERIFY(run.err.startsWith("quelvara-export: "));
+            QCOMPARE(run.err.count('\n'), qsizetype(1));
+            QVERIFY(run.err.endsWith('\n'));
+            if (!output.isEmpty())
+                QVERIFY(!exists(output));
+        }
     }
 
-    void helpExplains() {
-        const Run run = exporter({QStringLiteral("--help")});
-        QCOMPARE(run.code, 0);
-        QVERIFY(run.err.isEmpty());
-        QVERIFY(run.out.contains("quelvara-export FICHERO.log"));
-        QVERIFY(run.out.contains(".pdf"));
+    // A table too large to draw says so, not that the output could not be written.
+    void undrawableSaysWhy() {
+        const Run run = exporter({path("enorme.log"), path("x.png")});
+        QCOMPARE(run.code, 4);
+        QVERIFY(run.err.contains("no se puede dibujar"));
+        QVERIFY(run.err.contains("16384"));
+    }
+
+    void helpAndVersion() {
+        const Run help = exporter({"--help"});
+        QCOMPARE(help.code, 0);
+        QVERIFY(help.err.isEmpty());
+        for (const char* text : {"quelvara-export FICHERO.log", ".pdf", "--scale", "-o, --output",
+                                 "Códigos de salida"})
+            QVERIFY2(help.out.contains(text), text);
+        QCOMPARE(exporter({"-h"}).out, help.out);
+        const Run version = exporter({"--version"});
+        QCOMPARE(version.code, 0);
+        QCOMPARE(version.out, QByteArray("quelvara-export " QUELVARA_VERSION "\n"));
     }
 };
 
