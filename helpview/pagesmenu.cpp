@@ -22,6 +22,13 @@ void PagesMenu::buildPagesMenu(QMainWindow& window, std::function<void(int)> onC
     pages->addSeparator();
     addItem(*pages, "Inicio", FirstPageCommand, FirstPageMenuImage);
     addItem(*pages, "Fin", LastPageCommand, LastPageMenuImage);
+
+    // F10 opens the menu, as on the desktops users come from.
+    auto* openMenu = new QAction(&window);
+    openMenu->setShortcut(Qt::Key_F10);
+    window.addAction(openMenu);
+    QObject::connect(openMenu, &QAction::triggered, bar,
+                     [bar, pages] { bar->setActiveAction(pages->menuAction()); });
 }
 
 QAction* PagesMenu::addItem(QMenu& menu, const char* text, int id, int image) {
