@@ -47,6 +47,13 @@ void MainMenu::buildMainMenu(QMainWindow& window, std::function<void(int)> onCom
     auto* rightOptions = optionGroup(right);
     addItem(*right, "Captar Color", CaptureColorCommand, rightOptions)->setChecked(true);
     addItem(*right, "Mis Colores Favoritos", FavouriteColorsCommand, rightOptions);
+
+    // F10 opens the first menu, as on the desktops users come from.
+    auto* openMenu = new QAction(&window);
+    openMenu->setShortcut(Qt::Key_F10);
+    window.addAction(openMenu);
+    QObject::connect(openMenu, &QAction::triggered, bar,
+                     [bar, operations] { bar->setActiveAction(operations->menuAction()); });
 }
 
 QActionGroup* MainMenu::optionGroup(QMenu* menu) {
