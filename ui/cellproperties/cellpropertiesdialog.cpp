@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -163,6 +164,9 @@ void CellPropertiesDialog::buildControls(const QStringList& families) {
     for (int id : {CellBackSwatch, CellTextSwatch})
         findControl<ImageControl>(this, id)->installEventFilter(this);
     nameControls(*this, Names);
+    // Readers here name a list by the label it is the buddy of.
+    findControl<QLabel>(this, CellFontLabel)->setBuddy(fontList);
+    findControl<QLabel>(this, CellSizeLabel)->setBuddy(sizeList);
 }
 
 void CellPropertiesDialog::selectCommittedFace() {
