@@ -2,6 +2,7 @@
 
 #include "helpview/helpids.h"
 #include "helpview/helpresources.h"
+#include "startup/menukey.h"
 
 #include <QAction>
 #include <QIcon>
@@ -23,12 +24,7 @@ void PagesMenu::buildPagesMenu(QMainWindow& window, std::function<void(int)> onC
     addItem(*pages, "Inicio", FirstPageCommand, FirstPageMenuImage);
     addItem(*pages, "Fin", LastPageCommand, LastPageMenuImage);
 
-    // F10 opens the menu, as on the desktops users come from.
-    auto* openMenu = new QAction(&window);
-    openMenu->setShortcut(Qt::Key_F10);
-    window.addAction(openMenu);
-    QObject::connect(openMenu, &QAction::triggered, bar,
-                     [bar, pages] { bar->setActiveAction(pages->menuAction()); });
+    openMenuWithF10(window, *pages);
 }
 
 QAction* PagesMenu::addItem(QMenu& menu, const char* text, int id, int image) {

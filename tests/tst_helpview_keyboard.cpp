@@ -101,6 +101,8 @@ private slots:
         QMenu* pages = window->menuBar()->actions().value(0)->menu();
         QTest::keyClick(window->windowHandle(), Qt::Key_F10);
         QTRY_COMPARE(QApplication::activePopupWidget(), pages);
+        // "Anterior" is greyed on page 1: Return chooses the first item that can be chosen.
+        QCOMPARE(pages->activeAction()->text(), QStringLiteral("Siguiente"));
         QTest::keyClick(pages, Qt::Key_Escape);
         QTRY_VERIFY(!pages->isVisible());
     }

@@ -64,6 +64,7 @@ private slots:
         QCOMPARE(operations->title(), QStringLiteral("Operaciones"));
         editor.key(Qt::Key_F10);
         QTRY_COMPARE(QApplication::activePopupWidget(), operations);
+        QCOMPARE(operations->activeAction()->text(), QStringLiteral("Nuevo")); // Return chooses it
         QTest::keyClick(operations, Qt::Key_Escape);
         QTRY_VERIFY(!operations->isVisible());
     }

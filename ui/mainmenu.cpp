@@ -1,5 +1,6 @@
 #include "ui/mainmenu.h"
 
+#include "startup/menukey.h"
 #include "ui/commandids.h"
 #include "ui/menucheckstyle.h"
 
@@ -48,12 +49,7 @@ void MainMenu::buildMainMenu(QMainWindow& window, std::function<void(int)> onCom
     addItem(*right, "Captar Color", CaptureColorCommand, rightOptions)->setChecked(true);
     addItem(*right, "Mis Colores Favoritos", FavouriteColorsCommand, rightOptions);
 
-    // F10 opens the first menu, as on the desktops users come from.
-    auto* openMenu = new QAction(&window);
-    openMenu->setShortcut(Qt::Key_F10);
-    window.addAction(openMenu);
-    QObject::connect(openMenu, &QAction::triggered, bar,
-                     [bar, operations] { bar->setActiveAction(operations->menuAction()); });
+    openMenuWithF10(window, *operations);
 }
 
 QActionGroup* MainMenu::optionGroup(QMenu* menu) {
