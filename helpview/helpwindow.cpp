@@ -6,12 +6,30 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QWheelEvent>
 #include <algorithm>
 
 namespace quelvara {
+
+namespace {
+
+// The wheel and the keys keep the pages between the top of the first page and the bottom of the
+// last, which then lies at the bottom of the page area.
+constexpr qint64 HighestTop = 0;
+constexpr qint64 LowestTop =
+    -(static_cast<qint64>(LastPage - FirstPage) * PageSpacing + PageHeight - PageAreaHeight);
+
+constexpr int AnglePerNotch = 120; // one notch of a wheel, in eighths of a degree
+constexpr int PixelsPerNotch = 60;
+constexpr int AnglePerPixel = AnglePerNotch / PixelsPerNotch;
+constexpr int ArrowPixels = 20;
+constexpr int PagePixels = PageAreaHeight;
+
+} // namespace
 
 HelpWindow::HelpWindow(const PageLoader& load)
     : strip(composePageStrip(load)), view(PageWidth, PageHeight, QImage::Format_RGB32) {
@@ -102,6 +120,12 @@ bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonRelease:
             leftButton(*static_cast<QMouseEvent*>(event));
             break;
+        case QEvent::Leave:
+            pointer.reset();
+            break;
+        case QEvent::Wheel:
+            wheelTurned(*static_cast<QWheelEvent*>(event));
+            break;
         default:
             break;
         }
@@ -122,9 +146,10 @@ void HelpWindow::leftButton(const QMouseEvent& event) {
 }
 
 void HelpWindow::pointerMoved(QPoint position) {
-    // Division truncating toward zero, before a drag moves the pages: the number is not limited.
-    const qint64 underPointer = (position.y() - top) / PageSpacing + 1;
-    setWindowTitle(QStringLiteral("AYUDA Pagina %1").arg(underPointer));
+    // A drag reports moves outside the area too.
+    pointer = area->rect().contains(position) ? std::optional(position) : std::nullopt;
+    // Before a drag moves the pages.
+    showPageUnderPointer(position);
     if (!dragActive) {
         return;
     }
@@ -146,6 +171,62 @@ void HelpWindow::leftPressed(QPoint position) {
 void HelpWindow::leftReleased() {
     dragActive = false;
     area->setCursor(Qt::ArrowCursor);
+}
+
+void HelpWindow::showPageUnderPointer(QPoint position) {
+    // Division truncating toward zero: the number is not limited.
+    const qint64 underPointer = (position.y() - top) / PageSpacing + 1;
+    setWindowTitle(QStringLiteral("AYUDA Pagina %1").arg(underPointer));
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Up:
+        scrollBy(ArrowPixels);
+        break;
+    case Qt::Key_Down:
+        scrollBy(-ArrowPixels);
+        break;
+    case Qt::Key_PageUp:
+        scrollBy(PagePixels);
+        break;
+    case Qt::Key_PageDown:
+        scrollBy(-PagePixels);
+        break;
+    // Also where the menu greys the item: after the keys moved the pages, page 1 may be out of
+    // sight while it is still the current page.
+    case Qt::Key_Home:
+        onCommand(FirstPageCommand);
+        break;
+    case Qt::Key_End:
+        onCommand(LastPageCommand);
+        break;
+    default:
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void HelpWindow::wheelTurned(const QWheelEvent& event) {
+    // Touchpads send many small turns: they add up to whole pixels.
+    wheelAngle += event.angleDelta().y();
+    const int pixels = wheelAngle / AnglePerPixel;
+    wheelAngle %= AnglePerPixel;
+    pointer = event.position().toPoint();
+    scrollBy(pixels);
+}
+
+void HelpWindow::scrollBy(qint64 pixels) {
+    if (pixels == 0) {
+        return;
+    }
+    top = std::clamp(top + pixels, LowestTop, HighestTop);
+    render();
+    // The pages moved under a pointer that stayed put.
+    if (pointer) {
+        showPageUnderPointer(*pointer);
+    }
 }
 
 bool HelpWindow::onStrip(QPoint position) const {

@@ -9,15 +9,18 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <functional>
+#include <optional>
 
 class QMouseEvent;
+class QWheelEvent;
 
 namespace quelvara {
 
 class PageArea;
 
 // The window "AYUDA": the ten help pages one under the other, paged with the "Paginas" menu and
-// dragged up and down with the left button. The caption names the page under the pointer.
+// dragged up and down with the left button, moved with the wheel and the keys. The caption names
+// the page under the pointer.
 class HelpWindow : public QMainWindow {
     Q_OBJECT
 
@@ -42,12 +45,18 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void createWindow();
     void addPageArea();
     void placeWindow();
     void pointerMoved(QPoint position);
+    void wheelTurned(const QWheelEvent& event);
+    void showPageUnderPointer(QPoint position);
+    // Moves the pages by `pixels` (down when positive), kept between the top of the first page
+    // and the bottom of the last.
+    void scrollBy(qint64 pixels);
     void leftButton(const QMouseEvent& event);
     void leftPressed(QPoint position);
     void leftReleased();
@@ -60,6 +69,8 @@ private:
     int page = FirstPage;
     bool dragActive = false;
     QPoint last;
+    std::optional<QPoint> pointer; // over the page area, in its coordinates
+    int wheelAngle = 0;            // what the wheel turned that has not yet moved a pixel
     PageArea* area = nullptr;
     PagesMenu menu;
 };

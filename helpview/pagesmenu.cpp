@@ -2,6 +2,7 @@
 
 #include "helpview/helpids.h"
 #include "helpview/helpresources.h"
+#include "startup/menukey.h"
 
 #include <QAction>
 #include <QIcon>
@@ -22,6 +23,8 @@ void PagesMenu::buildPagesMenu(QMainWindow& window, std::function<void(int)> onC
     pages->addSeparator();
     addItem(*pages, "Inicio", FirstPageCommand, FirstPageMenuImage);
     addItem(*pages, "Fin", LastPageCommand, LastPageMenuImage);
+
+    openMenuWithF10(window, *pages);
 }
 
 QAction* PagesMenu::addItem(QMenu& menu, const char* text, int id, int image) {

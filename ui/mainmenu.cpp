@@ -1,5 +1,6 @@
 #include "ui/mainmenu.h"
 
+#include "startup/menukey.h"
 #include "ui/commandids.h"
 #include "ui/menucheckstyle.h"
 
@@ -47,6 +48,8 @@ void MainMenu::buildMainMenu(QMainWindow& window, std::function<void(int)> onCom
     auto* rightOptions = optionGroup(right);
     addItem(*right, "Captar Color", CaptureColorCommand, rightOptions)->setChecked(true);
     addItem(*right, "Mis Colores Favoritos", FavouriteColorsCommand, rightOptions);
+
+    openMenuWithF10(window, *operations);
 }
 
 QActionGroup* MainMenu::optionGroup(QMenu* menu) {

@@ -38,6 +38,7 @@ MainWindow::MainWindow(const QString& folder)
     menu.buildMainMenu(*this, [this](int id) { onCommand(id); });
     menu.setTableCommandsEnabled(false);
     area->installEventFilter(this);
+    connect(area, &DrawingArea::pressedByKey, this, &MainWindow::pressDrawingArea);
 }
 
 MainWindow::~MainWindow() = default;
@@ -79,21 +80,45 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::drawingAreaPressed(const QMouseEvent& event) {
     const QPoint position = DrawingArea::innerPosition(event.position());
-    if (event.button() == Qt::LeftButton) {
-        showResult(leftButtonPressed(editor, position, [this] {
-            return cellEditor(editor.cellEditState(), editor.capturedColor, chooser);
-        }));
-    } else if (event.button() == Qt::RightButton) {
-        switch (rightButtonPressed(editor, position)) {
-        case RightPressAction::ShowCapturedColorBox:
-            capturedColorBox(editor.capturedColor);
-            break;
-        case RightPressAction::ShowFavouritesDialog:
-            showFavourites();
-            break;
-        case RightPressAction::Nothing:
-            break;
-        }
+    if (editor.hasTable()) {
+        // The keyboard goes on from the cell last pressed.
+        if (const std::optional<QPoint> cell = hitCell(editor.timetable(), position))
+            area->setFocusCell(*cell);
+    }
+    pressDrawingArea(event.button(), position);
+}
+
+void MainWindow::pressDrawingArea(Qt::MouseButton button, QPoint position) {
+    if (button == Qt::LeftButton)
+        leftPress(position);
+    else if (button == Qt::RightButton)
+        rightPress(position);
+}
+
+void MainWindow::leftPress(QPoint position) {
+    const std::optional<QPoint> cell =
+        editor.hasTable() ? hitCell(editor.timetable(), position) : std::nullopt;
+    const std::string before = cell ? editor.timetable().cellAt(cell->x(), cell->y()).text : "";
+    showResult(leftButtonPressed(editor, position, [this] {
+        return cellEditor(editor.cellEditState(), editor.capturedColor, chooser);
+    }));
+    // The grid may have been replaced meanwhile; readers then know already.
+    const Timetable& table = editor.timetable();
+    if (cell && editor.hasTable() && table.contains(cell->x(), cell->y()) &&
+        table.cellAt(cell->x(), cell->y()).text != before)
+        area->cellChanged(*cell);
+}
+
+void MainWindow::rightPress(QPoint position) {
+    switch (rightButtonPressed(editor, position)) {
+    case RightPressAction::ShowCapturedColorBox:
+        capturedColorBox(editor.capturedColor);
+        break;
+    case RightPressAction::ShowFavouritesDialog:
+        showFavourites();
+        break;
+    case RightPressAction::Nothing:
+        break;
     }
 }
 
@@ -145,13 +170,19 @@ void MainWindow::onCommand(int id) {
 void MainWindow::newTable() {
     const NewTableChoice choice =
         newTableDialog(editor.timetable(), editor.cellEditState(), chooser);
-    if (choice.accepted)
+    if (choice.accepted) {
         showResult(editor.newTable(choice.columns, choice.rows));
+        area->showTimetable(&editor.timetable());
+    }
 }
 
 void MainWindow::readWorkFile() {
-    if (fileNamePrompt(this, editor))
-        showResult(files.readWorkFile());
+    if (!fileNamePrompt(this, editor))
+        return;
+    const CommandResult result = files.readWorkFile();
+    showResult(result);
+    if (result.enableTableCommands) // a table was read
+        area->showTimetable(&editor.timetable());
 }
 
 void MainWindow::saveWorkFile() {

@@ -68,6 +68,10 @@ private:
     void addDrawingArea();
     void showResult(const CommandResult& result);
     void drawingAreaPressed(const QMouseEvent& event);
+    // A press of the mouse or of a key standing for it, at a position of the drawing area's image.
+    void pressDrawingArea(Qt::MouseButton button, QPoint position);
+    void leftPress(QPoint position);
+    void rightPress(QPoint position);
     void newTable();
     void showAuthor();
     void readWorkFile();

@@ -48,6 +48,7 @@ void CapturedColorBox::buildControls() {
     auto* swatch = new ImageControl(this);
     swatch->setObjectName(controlName(CapturedSwatch));
     swatch->setGeometry(8, 8, 288, 88);
+    swatch->setAccessibleName(QStringLiteral("Muestra del color captado"));
 
     auto* label = new QLabel(this);
     label->setObjectName(controlName(CapturedText));

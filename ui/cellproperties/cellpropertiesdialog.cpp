@@ -5,6 +5,7 @@
 #include "draw/drawsurface.h"
 #include "editor/celleditstate.h"
 #include "ui/colorchooser/colorchooser.h"
+#include "ui/controls/accessiblenames.h"
 #include "ui/controls/controltable.h"
 #include "ui/controls/dialogfont.h"
 #include "ui/controls/dialogplacement.h"
@@ -15,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -56,6 +58,17 @@ constexpr std::array<ControlEntry, 24> Controls{{
     {CellAlignRight, Option, {5, 432, 210, 18}, "Alineamiento a la Derecha", 10},
     {CellAlignCenter, Option, {5, 452, 210, 18}, "Alineamiento al Centro", 10},
     {CellAlignJustified, Option, {5, 472, 210, 18}, "Alineamiento Justificado", 10},
+}};
+
+constexpr std::array<ControlName, 8> Names{{
+    {CellFontList, "Tipo de Fuente"},
+    {CellSizeList, "Tamaño"},
+    {CellPreview, "Vista previa"},
+    {CellBackButton, "Elegir color de fondo"},
+    {CellBackSwatch, "Muestra del color de fondo"},
+    {CellTextButton, "Elegir color de fuente"},
+    {CellTextSwatch, "Muestra del color de fuente"},
+    {CellTextBox, "Texto de la celda"},
 }};
 
 struct StyleBox {
@@ -150,6 +163,10 @@ void CellPropertiesDialog::buildControls(const QStringList& families) {
     fillSizeList(*sizeList, LargestSize);
     for (int id : {CellBackSwatch, CellTextSwatch})
         findControl<ImageControl>(this, id)->installEventFilter(this);
+    nameControls(*this, Names);
+    // Readers here name a list by the label it is the buddy of.
+    findControl<QLabel>(this, CellFontLabel)->setBuddy(fontList);
+    findControl<QLabel>(this, CellSizeLabel)->setBuddy(sizeList);
 }
 
 void CellPropertiesDialog::selectCommittedFace() {

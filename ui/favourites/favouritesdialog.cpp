@@ -4,6 +4,7 @@
 #include "draw/drawsurface.h"
 #include "editor/colorcommands.h"
 #include "ui/colorchooser/colorchooser.h"
+#include "ui/controls/accessiblenames.h"
 #include "ui/controls/controltable.h"
 #include "ui/controls/dialogplacement.h"
 #include "ui/controls/imagecontrol.h"
@@ -28,6 +29,11 @@ constexpr std::array<ControlEntry, 5> Controls{{
     {FavouritesStoreButton, Button, {8, 328, 72, 24}, "Archivar", 10},
     {FavouritesResetButton, Button, {136, 328, 72, 24}, "Reseteo", 10},
     {FavouritesExitButton, Button, {272, 328, 72, 24}, "Salir", 10},
+}};
+
+constexpr std::array<ControlName, 2> Names{{
+    {FavouritesPaletteArea, "Paleta de colores favoritos"},
+    {FavouritesSelectedArea, "Color seleccionado"},
 }};
 
 const char* const StoredMessage = "Mis Colores Favoritos han sido Archivados";
@@ -59,6 +65,7 @@ FavouritesDialog::~FavouritesDialog() = default;
 
 void FavouritesDialog::buildLayout() {
     buildControls(this, Controls);
+    nameControls(*this, Names);
     paletteArea = findControl<ImageControl>(this, FavouritesPaletteArea);
     selectedArea = findControl<ImageControl>(this, FavouritesSelectedArea);
     storeButton = findControl<QPushButton>(this, FavouritesStoreButton);

@@ -78,6 +78,7 @@ void FileNamePrompt::buildLayout() {
         }
     }
     nameBox = findControl<QLineEdit>(this, FileNameBox);
+    nameBox->setAccessibleName(QStringLiteral("Nombre del fichero"));
 }
 
 void FileNamePrompt::acceptName() {

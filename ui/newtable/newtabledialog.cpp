@@ -4,6 +4,7 @@
 #include "draw/drawsurface.h"
 #include "editor/celleditstate.h"
 #include "ui/colorchooser/colorchooser.h"
+#include "ui/controls/accessiblenames.h"
 #include "ui/controls/controltable.h"
 #include "ui/newtable/countreader.h"
 #include "ui/controls/dialogplacement.h"
@@ -41,6 +42,15 @@ constexpr std::array<ControlEntry, 14> Controls{{
     {NewTableThicknessList, ListBox, {8, 216, 172, 72}, "", 24},
     {NewTableCancel, Button, {8, 312, 72, 24}, "Cancelar", 10},
     {NewTableAccept, Button, {339, 312, 72, 24}, "Aceptar", 10},
+}};
+
+constexpr std::array<ControlName, 6> Names{{
+    {NewTablePreview, "Vista Aproximada"},
+    {NewTableColumnsBox, "Columnas"},
+    {NewTableRowsBox, "Filas"},
+    {NewTableColorButton, "Elegir color de lineas"},
+    {NewTableSwatch, "Muestra del color de lineas"},
+    {NewTableThicknessList, "Grosor de lineas"},
 }};
 
 const char* const DimensionsRefused =
@@ -93,6 +103,7 @@ NewTableDialog::~NewTableDialog() = default;
 
 void NewTableDialog::buildLayout() {
     buildControls(this, Controls);
+    nameControls(*this, Names);
     preview = findControl<ImageControl>(this, NewTablePreview);
     swatch = findControl<ImageControl>(this, NewTableSwatch);
     columnsBox = findControl<QLineEdit>(this, NewTableColumnsBox);

@@ -1,0 +1,218 @@
+#include "support.h"
+#include "ui/capturedcolor/capturedcolorbox.h"
+#include "ui/cellproperties/cellpropertiesdialog.h"
+#include "ui/commandids.h"
+#include "ui/drawingarea.h"
+#include "ui/favourites/favouritesdialog.h"
+#include "ui/fileprompt/filenameprompt.h"
+#include "ui/mainwindow.h"
+#include "ui/newtable/newtabledialog.h"
+
+#include <QAccessible>
+#include <QAccessibleTableInterface>
+#include <QApplication>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <QtTest>
+
+using namespace quelvara;
+
+namespace {
+
+QAccessibleInterface* accessible(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+// What a reader says for a control. Combo boxes here are named by their value, as the toolkit
+// does on this platform, and take their caption from the label they are the buddy of.
+QString spokenName(QWidget* control) {
+    QAccessibleInterface* spoken = accessible(control);
+    if (spoken->role() != QAccessible::ComboBox)
+        return spoken->text(QAccessible::Name);
+    const auto labels = spoken->relations(QAccessible::Label);
+    return labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
+}
+
+QString cellName(QAccessibleTableInterface* table, int row, int column) {
+    QAccessibleInterface* cell = table->cellAt(row, column);
+    return cell ? cell->text(QAccessible::Name) : QStringLiteral("<none>");
+}
+
+std::unique_ptr<QDialog> openDialog(const QString& which, EditorCore& core, ColorChooser& chooser) {
+    static ColorRef captured = Black;
+    if (which == QLatin1String("cell"))
+        return std::make_unique<CellPropertiesDialog>(core.cellEditState(), captured, chooser,
+                                                      QStringList{QStringLiteral("Arial")});
+    if (which == QLatin1String("new table"))
+        return std::make_unique<NewTableDialog>(core.timetable(), core.cellEditState(), chooser);
+    if (which == QLatin1String("captured"))
+        return std::make_unique<CapturedColorBox>(Black);
+    if (which == QLatin1String("favourites"))
+        return std::make_unique<FavouritesDialog>(core.programFolder(), captured, chooser);
+    return std::make_unique<FileNamePrompt>(core, nullptr);
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Without a reader the toolkit stays inactive and passes no events on: the test asks as a
+    // reader does once told, after each change.
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(folder.isValid());
+    }
+
+    void drawingAreaIsAnEmptyTableBeforeNuevo() {
+        MainWindow window(folder.path());
+        window.show();
+        QAccessibleInterface* area = accessible(&window.drawingArea());
+        QVERIFY(area);
+        QCOMPARE(area->role(), QAccessible::Table);
+        QCOMPARE(area->text(QAccessible::Name), QStringLiteral("Horario"));
+        QAccessibleTableInterface* table = area->tableInterface();
+        QVERIFY(table);
+        QCOMPARE(table->rowCount(), 0);
+        QCOMPARE(table->columnCount(), 0);
+        QCOMPARE(area->childCount(), 0);
+        QCOMPARE(table->cellAt(0, 0), nullptr);
+        QCOMPARE(area->focusChild(), nullptr);
+    }
+
+    // Queried after each change, as a reader does when told.
+    void tableFollowsNuevoCellChangesAndLeer() {
+        MainWindow window(folder.path());
+        window.show();
+        std::int16_t columns = 7;
+        std::int16_t rows = 5;
+        window.newTableDialog = [&](Timetable&, const CellEditState&, ColorChooser&) {
+            return NewTableChoice{true, columns, rows};
+        };
+        window.cellEditor = [](CellEditState& state, const ColorRef&, ColorChooser&) {
+            state.text = "Lunes";
+            return true;
+        };
+        window.fileNamePrompt = [](QWidget*, EditorCore& core) {
+            core.setWorkName("semana");
+            return true;
+        };
+        window.question = [](QWidget*, const QString&) { return true; };
+        QAccessibleInterface* area = accessible(&window.drawingArea());
+        QAccessibleTableInterface* table = area->tableInterface();
+        QVERIFY(table);
+
+        window.onCommand(NewTableCommand);
+        QCOMPARE(table->rowCount(), 5);
+        QCOMPARE(table->columnCount(), 7);
+        QCOMPARE(area->childCount(), 35);
+        QAccessibleInterface* last = table->cellAt(4, 6);
+        QVERIFY(last);
+        QCOMPARE(last->role(), QAccessible::Cell);
+        QCOMPARE(last->tableCellInterface()->rowIndex(), 4);
+        QCOMPARE(last->tableCellInterface()->columnIndex(), 6);
+        QCOMPARE(last->tableCellInterface()->table(), area);
+        QCOMPARE(area->indexOfChild(last), 34);
+        QCOMPARE(area->child(34), last);
+        QCOMPARE(cellName(table, 1, 2), QString());
+        QCOMPARE(table->cellAt(5, 0), nullptr);
+        QCOMPARE(table->cellAt(0, 7), nullptr);
+
+        // A left press on column 2, row 1 (cells of 140 x 106), inside the border.
+        QTest::mouseClick(&window.drawingArea(), Qt::LeftButton, {}, QPoint(1 + 300, 1 + 150));
+        QCOMPARE(cellName(table, 1, 2), QStringLiteral("Lunes"));
+        window.onCommand(SaveCommand);
+
+        const QAccessible::Id before = QAccessible::uniqueId(table->cellAt(1, 2));
+        columns = 3;
+        rows = 2;
+        window.onCommand(NewTableCommand);
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(table->columnCount(), 3);
+        QCOMPARE(cellName(table, 1, 2), QString());
+        QCOMPARE(QAccessible::accessibleInterface(before), nullptr); // the old grid's cells go
+
+        const QAccessible::Id small = QAccessible::uniqueId(table->cellAt(1, 2));
+        window.onCommand(ReadCommand);
+        QCOMPARE(QAccessible::accessibleInterface(small), nullptr);
+        QCOMPARE(table->rowCount(), 5);
+        QCOMPARE(table->columnCount(), 7);
+        QCOMPARE(cellName(table, 1, 2), QStringLiteral("Lunes"));
+        QCOMPARE(cellName(table, 1, 1), QString());
+    }
+
+    void focusCellIsTheFocusedCell() {
+        MainWindow window(folder.path());
+        window.newTableDialog = [](Timetable&, const CellEditState&, ColorChooser&) {
+            return NewTableChoice{true, 4, 3};
+        };
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.onCommand(NewTableCommand);
+        window.drawingArea().setFocus();
+        QAccessibleInterface* area = accessible(&window.drawingArea());
+        QAccessibleTableInterface* table = area->tableInterface();
+        QCOMPARE(area->focusChild(), table->cellAt(0, 0));
+
+        QTest::keyClick(window.windowHandle(), Qt::Key_Right);
+        QTest::keyClick(window.windowHandle(), Qt::Key_Down);
+        QAccessibleInterface* focused = table->cellAt(1, 1);
+        QCOMPARE(area->focusChild(), focused);
+        QVERIFY(focused->state().focused);
+        QVERIFY(!table->cellAt(0, 0)->state().focused);
+        QCOMPARE(area->childAt(focused->rect().center().x(), focused->rect().center().y()),
+                 focused);
+
+        window.drawingArea().clearFocus();
+        QVERIFY(!focused->state().focused);
+        QCOMPARE(area->focusChild(), nullptr);
+    }
+
+    void controlsHaveSpanishNames_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("name");
+        const auto row = [](const char* dialog, int id, const char* name) {
+            QTest::addRow("%s %d", dialog, id)
+                << QString::fromUtf8(dialog) << id << QString::fromUtf8(name);
+        };
+        row("cell", CellBackButton, "Elegir color de fondo");
+        row("cell", CellTextButton, "Elegir color de fuente");
+        row("cell", CellBackSwatch, "Muestra del color de fondo");
+        row("cell", CellTextSwatch, "Muestra del color de fuente");
+        row("cell", CellPreview, "Vista previa");
+        row("cell", CellFontList, "Tipo de Fuente");
+        row("cell", CellSizeList, "Tamaño");
+        row("cell", CellTextBox, "Texto de la celda");
+        row("new table", NewTablePreview, "Vista Aproximada");
+        row("new table", NewTableColumnsBox, "Columnas");
+        row("new table", NewTableRowsBox, "Filas");
+        row("new table", NewTableColorButton, "Elegir color de lineas");
+        row("new table", NewTableSwatch, "Muestra del color de lineas");
+        row("new table", NewTableThicknessList, "Grosor de lineas");
+        row("captured", CapturedSwatch, "Muestra del color captado");
+        row("favourites", FavouritesPaletteArea, "Paleta de colores favoritos");
+        row("favourites", FavouritesSelectedArea, "Color seleccionado");
+        row("file name", FileNameBox, "Nombre del fichero");
+    }
+    void controlsHaveSpanishNames() {
+        QFETCH(QString, dialog);
+        QFETCH(int, id);
+        QFETCH(QString, name);
+        EditorCore core(folder.path() + QLatin1Char('/'));
+        ColorChooser chooser;
+        const std::unique_ptr<QDialog> open = openDialog(dialog, core, chooser);
+        QWidget* control = open->findChild<QWidget*>(QString::number(id));
+        QVERIFY(control);
+        QCOMPARE(spokenName(control), name);
+    }
+
+private:
+    QTemporaryDir folder;
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "tst_ui_accessibility.moc"
