@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 source scripts/ensure-packages.sh
 ensure_packages
 
-cmake --preset default >/dev/null
+configure_preset default
 cmake --build --preset default
 out=$PWD/build/default/package
 rm -rf "$out"
