@@ -29,7 +29,8 @@ ensure_run_packages() {
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
   log=$(mktemp)
   if ! "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive sh -c \
-    'apt-get update -qq && apt-get install -y -qq --no-install-recommends "$@"' apt "${missing[@]}" \
+    'apt-get -o DPkg::Lock::Timeout=300 update -qq &&
+      apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends "$@"' apt "${missing[@]}" \
     >"$log" 2>&1; then
     cat "$log" >&2
     rm -f "$log"
