@@ -2,7 +2,7 @@
 # with (DEB_BUILD_MAINT_OPTIONS=hardening=+all, which adds bindnow), asked of dpkg-buildflags at
 # every configure rather than taken from CXXFLAGS, which CMake reads only at the first. CMake has
 # no CPPFLAGS, so -D_FORTIFY_SOURCE joins the compile options. Optimisation and debug flags stay
-# the build type's; the sanitizer build and Debug builds (where fortify needs -O) are left alone.
+# the build type's; the sanitizer build and unoptimised builds (fortify needs -O) are left alone.
 option(QUELVARA_HARDEN "Build with the distribution's hardening flags" ON)
 
 include(CheckPIESupported)
@@ -10,7 +10,7 @@ check_pie_supported()
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
 set(quelvara_hardened OFF)
-if(QUELVARA_HARDEN AND NOT QUELVARA_SANITIZE AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+if(QUELVARA_HARDEN AND NOT QUELVARA_SANITIZE AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
   find_program(QUELVARA_DPKG_BUILDFLAGS dpkg-buildflags)
   if(QUELVARA_DPKG_BUILDFLAGS)
     set(quelvara_flag_sets CPPFLAGS CXXFLAGS LDFLAGS)
