@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and starts the editor (./run.sh helpview: the help viewer).
+# It builds in the repository but starts the program in the folder it was called from, where
+# the editor's exports land.
 set -euo pipefail
+here=$PWD
 cd "$(dirname "$0")"
+repo=$PWD
 program=Quelvara
 case "${1:-}" in
   "") ;;
@@ -10,13 +14,14 @@ case "${1:-}" in
 esac
 
 source scripts/ensure-packages.sh
-ensure_packages
+ensure_run_packages
 
-cmake --preset default >/dev/null
+configure_preset default
 cmake --build --preset default --target "$program"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  echo "$program needs a graphical session: no display was found (without one, try: xvfb-run ./run.sh)." >&2
+  echo "$program necesita una sesión gráfica y no hay ninguna pantalla (sin ella: xvfb-run ./run.sh)." >&2
   exit 1
 fi
-exec "build/default/bin/$program"
+cd "$here"
+exec "$repo/build/default/bin/$program"

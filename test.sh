@@ -5,6 +5,6 @@ cd "$(dirname "$0")"
 source scripts/ensure-packages.sh
 ensure_packages
 
-cmake --preset default >/dev/null
+configure_preset default
 cmake --build --preset default
 ctest --preset default

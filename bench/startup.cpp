@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -177,7 +178,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     stopServer();
-    std::system(("rm -rf '" + dataFolder + "'").c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(dataFolder, ignored);
 
     const double editor = reporter.median("editor");
     const double bare = reporter.median("bare");

@@ -40,3 +40,46 @@ add_test(NAME install_tree
          COMMAND ${CMAKE_SOURCE_DIR}/tests/check-install-tree.sh ${CMAKE_BINARY_DIR}
                  ${PROJECT_VERSION} ${quelvara_installed_programs})
 set_tests_properties(install_tree PROPERTIES TIMEOUT 120)
+
+# Manual pages (English and Spanish) and the Debian changelog, compressed the way Debian wants
+# them: -9 and no name or timestamp in the header, so the package is reproducible.
+set(quelvara_compressed_dir ${CMAKE_BINARY_DIR}/compressed)
+function(quelvara_gzip source output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${quelvara_compressed_dir}/es
+    COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" gzip ${source} ${output}
+    DEPENDS ${source} VERBATIM)
+  set_property(GLOBAL APPEND PROPERTY quelvara_compressed ${output})
+endfunction()
+
+set(quelvara_man_pages Quelvara quelvara-export)
+if(TARGET helpview)
+  list(APPEND quelvara_man_pages helpview)
+endif()
+foreach(page IN LISTS quelvara_man_pages)
+  foreach(language IN ITEMS "" es)
+    set(folder ${CMAKE_SOURCE_DIR}/docs/man)
+    set(output ${quelvara_compressed_dir}/${page}.1.gz)
+    set(destination ${CMAKE_INSTALL_MANDIR}/man1)
+    if(language)
+      set(folder ${folder}/${language})
+      set(output ${quelvara_compressed_dir}/${language}/${page}.1.gz)
+      set(destination ${CMAKE_INSTALL_MANDIR}/${language}/man1)
+    endif()
+    quelvara_gzip(${folder}/${page}.1 ${output})
+    install(FILES ${output} DESTINATION ${destination})
+  endforeach()
+endforeach()
+
+# What a Debian package must carry: the machine-readable copyright, its changelog and the one
+# lintian override (packaging/debian/lintian-overrides says why).
+set(quelvara_debian ${quelvara_packaging}/debian)
+set(quelvara_docdir ${CMAKE_INSTALL_DATADIR}/doc/quelvara)
+quelvara_gzip(${quelvara_debian}/changelog ${quelvara_compressed_dir}/changelog.Debian.gz)
+install(FILES ${quelvara_debian}/copyright ${quelvara_compressed_dir}/changelog.Debian.gz
+        DESTINATION ${quelvara_docdir})
+install(FILES ${quelvara_debian}/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quelvara)
+
+get_property(quelvara_compressed_files GLOBAL PROPERTY quelvara_compressed)
+add_custom_target(quelvara-compressed ALL DEPENDS ${quelvara_compressed_files})

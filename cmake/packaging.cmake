@@ -4,10 +4,13 @@ set(CPACK_PACKAGE_NAME quelvara)
 set(CPACK_PACKAGE_VENDOR "Quelvara")
 set(CPACK_PACKAGE_CONTACT "Quelvara developers <quelvara@quelvara.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "timetable editor with a help viewer")
+# Lines of the long description stay within 80 columns.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Quelvara designs school, work or household timetables: up to 53 columns and 21 rows, each\n\
-cell with its own text, font, styles, colours and alignment. Tables are saved as work files and\n\
-the grid can be exported as a bitmap for printing. A companion program shows the help pages.\n\
+    "Quelvara designs school, work or household timetables: up to 53 columns\n\
+and 21 rows, each cell with its own text, font, styles, colours and\n\
+alignment. Tables are saved as work files, and the grid is exported for\n\
+printing as BMP, PNG or PDF, also without a window by quelvara-export.\n\
+A companion program, helpview, shows the help pages.\n\
 The user interface is in Spanish.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://quelvara.example/")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -15,6 +18,13 @@ set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+# The package's version is the project's; its Debian changelog must start with the same.
+file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/debian/changelog quelvara_changelog_top LIMIT_COUNT 1)
+set(quelvara_package_version ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})
+if(NOT quelvara_changelog_top MATCHES "^quelvara \\(${quelvara_package_version}\\) ")
+  message(FATAL_ERROR "packaging/debian/changelog does not start with version "
+                      "${quelvara_package_version}: ${quelvara_changelog_top}")
+endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # Shared libraries are found by dpkg-shlibdeps (dpkg-dev). What the programs load without
 # linking it, the packaging tools cannot see: the platform plugins (only recommended by Qt's

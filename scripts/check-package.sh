@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Builds the Debian package, checks what it depends on, then installs it with apt, starts the
-# installed programs under Xvfb and removes the package again, leaving the machine as it was.
+# Builds the Debian package, checks what it depends on, that lintian finds no error or warning
+# and that its programs are hardened, then installs it with apt, starts the installed programs
+# under Xvfb and removes the package again, leaving the machine as it was.
 # The install step needs root or password-less sudo; without either it is skipped, and says so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ensure-packages.sh
 ensure_packages
 
-cmake --preset default >/dev/null
+configure_preset default
 cmake --build --preset default
 out=$PWD/build/default/package
 rm -rf "$out"
@@ -30,6 +31,41 @@ if [ ${#missing[@]} -ne 0 ]; then
   echo "FAIL: the package does not depend on: ${missing[*]}" >&2
   exit 1
 fi
+
+# Informational tags may stay; the one override says why in packaging/debian/lintian-overrides.
+echo "lintian:"
+lintian --fail-on error,warning --display-info --show-overrides "$deb" 2>&1 |
+  grep -v '^running with root privileges' || true
+lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || {
+  echo "FAIL: lintian finds errors or warnings in the package" >&2
+  exit 1
+}
+
+# lintian reports hardening only as information, so the programs are read here: position
+# independent, bound now with read-only relocations, stack protector and fortified calls.
+unpacked=$(mktemp -d)
+dpkg-deb -x "$deb" "$unpacked"
+hardened=0
+for binary in "$unpacked"/usr/bin/*; do
+  name=${binary#"$unpacked"/}
+  dynamic=$(readelf -dW "$binary")
+  symbols=$(readelf --dyn-syms -W "$binary")
+  fortified=$(grep -oE '__[a-z0-9_]+_chk\b' <<<"$symbols" | sort -u | tr '\n' ' ')
+  missing=()
+  grep -qE 'FLAGS_1.*\bPIE\b' <<<"$dynamic" || missing+=(PIE)
+  grep -qE '\(FLAGS\).*\bBIND_NOW\b' <<<"$dynamic" || missing+=(BIND_NOW)
+  readelf -lW "$binary" | grep -q GNU_RELRO || missing+=(RELRO)
+  grep -q '__stack_chk_fail' <<<"$symbols" || missing+=(stack-protector)
+  [ -n "$fortified" ] || missing+=(fortify)
+  if [ ${#missing[@]} -eq 0 ]; then
+    echo "hardened: $name: PIE, BIND_NOW, RELRO, __stack_chk_fail, ${fortified% }"
+  else
+    echo "FAIL: $name is not hardened: no ${missing[*]}" >&2
+    hardened=1
+  fi
+done
+rm -rf "$unpacked"
+[ $hardened -eq 0 ] || exit 1
 
 programs=(Quelvara)
 contents=$(dpkg-deb -c "$deb")

@@ -1,26 +1,65 @@
-# Sourced by run.sh and test.sh: installs the Debian packages the build needs, only when missing.
-quelvara_packages=(
-  cmake g++ make
-  qt6-base-dev qt6-translations-l10n
+# Sourced by run.sh, test.sh and the other scripts: installs the Debian packages they need, only
+# when missing, and configures a preset's build folder.
+
+# What building and running the programs needs (dpkg-dev: the hardening flags).
+quelvara_run_packages=(
+  cmake ninja-build g++ dpkg-dev
+  qt6-base-dev qt6-translations-l10n libxcb1-dev
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra
-  libbenchmark-dev
+)
+# What the tests, benchmarks, fuzzers and package checks add.
+quelvara_test_packages=(
+  make libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  xvfb xauth xdotool libxcb1-dev
-  desktop-file-utils appstream dpkg-dev
+  xvfb xauth xdotool
+  desktop-file-utils appstream poppler-utils lintian
 )
 
-ensure_packages() {
+# ensure_run_packages [MORE...]: the run set and MORE; ensure_packages [MORE...]: all of it.
+ensure_run_packages() {
   local missing=() pkg
-  for pkg in "${quelvara_packages[@]}" "$@"; do
+  for pkg in "${quelvara_run_packages[@]}" "$@"; do
     if [ "$(dpkg-query -W -f='${db:Status-Status}' "$pkg" 2>/dev/null)" != "installed" ]; then
       missing+=("$pkg")
     fi
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
-  local sudo=()
+  echo "Instalando: ${missing[*]}"
+  local sudo=() log
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  log=$(mktemp)
+  if ! "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive sh -c \
+    'apt-get -o DPkg::Lock::Timeout=300 update -qq &&
+      apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends "$@"' apt "${missing[@]}" \
+    >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    echo "No se pudieron instalar: ${missing[*]}" >&2
+    return 1
+  fi
+  rm -f "$log"
+}
+
+ensure_packages() {
+  ensure_run_packages "${quelvara_test_packages[@]}" "$@"
+}
+
+# configure_preset NAME [CMAKE ARGS...]: configures the preset quietly. A build folder made by
+# another generator (before the presets used Ninja) is configured afresh instead of refused.
+configure_preset() {
+  local preset=$1 cache
+  shift
+  cache=build/$preset/CMakeCache.txt
+  local fresh=()
+  if [ -f "$cache" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$cache"; then
+    fresh=(--fresh)
+  fi
+  local log
+  log=$(mktemp)
+  if ! cmake --preset "$preset" "${fresh[@]}" "$@" >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    return 1
+  fi
+  rm -f "$log"
 }

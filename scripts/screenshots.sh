@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 source scripts/ensure-packages.sh
 ensure_packages imagemagick
 
-cmake --preset default >/dev/null
+configure_preset default
 targets=(Quelvara quelvara-sample)
 [ -f helpview/CMakeLists.txt ] && targets+=(helpview)
 cmake --build --preset default --target "${targets[@]}"

@@ -12,8 +12,8 @@ namespace quelvara {
 
 int runGuiProgram(const QString& name, const QString& desktopId, char* programName,
                   const std::function<int(QApplication&)>& runWindow) {
-    if (!hasGraphicalSession()) {
-        std::fprintf(stderr, "%s\n", qPrintable(noGraphicalSessionMessage(name)));
+    if (const QString problem = graphicalSessionProblem(name); !problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", problem.toLocal8Bit().constData());
         return 1;
     }
     QCoreApplication::setApplicationName(name);

@@ -7,22 +7,53 @@
 #include <QTranslator>
 #include <QtGlobal>
 
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+#include <xcb/xcb.h>
+#endif
+
 namespace quelvara {
 
-bool hasGraphicalSession() {
+namespace {
+
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-#else
-    return true;
+bool displayAnswers() {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return answers;
+}
 #endif
+
+} // namespace
+
+QString graphicalSessionProblem(const QString& program) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith(QLatin1String("xcb"))) {
+        return {};
+    }
+    if (platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        return {};
+    }
+    const QString display = qEnvironmentVariable("DISPLAY");
+    if (display.isEmpty()) {
+        return noGraphicalSessionMessage(program);
+    }
+    if (!displayAnswers()) {
+        return unreachableDisplayMessage(program, display);
+    }
+#else
+    Q_UNUSED(program);
+#endif
+    return {};
 }
 
 QString noGraphicalSessionMessage(const QString& program) {
-    return QStringLiteral("%1 needs a graphical session: no display was found (without one, try: "
-                          "xvfb-run ./run.sh).")
-        .arg(program);
+    return QStringLiteral("%1 necesita una sesión gráfica y no hay ninguna pantalla.").arg(program);
+}
+
+QString unreachableDisplayMessage(const QString& program, const QString& display) {
+    return QStringLiteral("%1 no puede abrir la pantalla %2: no responde.").arg(program, display);
 }
 
 std::unique_ptr<QTemporaryDir> redirectUserSettings() {

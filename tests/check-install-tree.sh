@@ -31,7 +31,13 @@ png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4 "x" $7 * 256
 
 desktop_key() { sed -n "s/^$2=//p" "$1" | head -n 1; }
 
-expected=(share/metainfo/example.quelvara.Quelvara.metainfo.xml bin/quelvara-export)
+expected=(share/metainfo/example.quelvara.Quelvara.metainfo.xml bin/quelvara-export
+  share/doc/quelvara/copyright share/doc/quelvara/changelog.Debian.gz
+  share/lintian/overrides/quelvara)
+# Manual pages, English and Spanish, for the exporter and every program.
+for page in quelvara-export "${programs[@]}"; do
+  expected+=("share/man/man1/$page.1.gz" "share/man/es/man1/$page.1.gz")
+done
 [ -x "$prefix/bin/quelvara-export" ] || fail "bin/quelvara-export is not installed"
 "$prefix/bin/quelvara-export" --help >/dev/null || fail "the installed quelvara-export does not start"
 for program in "${programs[@]}"; do
@@ -70,6 +76,7 @@ if [ -f "$metainfo" ]; then
   grep -q '<launchable type="desktop-id">example.quelvara.Quelvara.desktop</launchable>' "$metainfo" ||
     fail "the metainfo does not launch the editor's desktop entry"
   grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
+  grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "the metainfo names no MIT licence"
   for program in "${programs[@]}"; do
     grep -q "<binary>$program</binary>" "$metainfo" || fail "the metainfo does not provide $program"
   done

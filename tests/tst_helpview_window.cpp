@@ -368,17 +368,30 @@ private slots:
         QCOMPARE(window->stripTop(), -8280);
     }
 
+    void programWithoutDisplaySaysSoAndFails_data() {
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("none") << QString() << noGraphicalSessionMessage(QStringLiteral("helpview"));
+        QTest::newRow("not answering")
+            << QStringLiteral(":97")
+            << unreachableDisplayMessage(QStringLiteral("helpview"), QStringLiteral(":97"));
+    }
     void programWithoutDisplaySaysSoAndFails() {
+        QFETCH(QString, display);
+        QFETCH(QString, message);
         QTemporaryDir home;
         QProcess helpview;
-        helpview.setProcessEnvironment(withoutDisplay(home.path()));
+        QProcessEnvironment env = withoutDisplay(home.path());
+        if (!display.isEmpty()) {
+            env.insert(QStringLiteral("DISPLAY"), display);
+        }
+        helpview.setProcessEnvironment(env);
         helpview.start(helpviewBinary(), QStringList{});
         QVERIFY2(helpview.waitForStarted(), qPrintable(helpview.errorString()));
         QVERIFY(helpview.waitForFinished(10000));
         QCOMPARE(helpview.exitStatus(), QProcess::NormalExit);
-        QVERIFY(helpview.exitCode() != 0);
-        QCOMPARE(QString::fromLocal8Bit(helpview.readAllStandardError()),
-                 noGraphicalSessionMessage(QStringLiteral("helpview")) + QLatin1Char('\n'));
+        QCOMPARE(helpview.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(helpview.readAllStandardError()), message + QLatin1Char('\n'));
     }
 
     // Qt's own options would pick a platform that does not exist and abort the start.

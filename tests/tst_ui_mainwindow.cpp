@@ -289,7 +289,11 @@ private slots:
         QTest::addColumn<bool>("expected");
         QTest::newRow("none") << QByteArray() << QByteArray() << QByteArray() << false;
         QTest::newRow("empty DISPLAY") << QByteArray("") << QByteArray() << QByteArray() << false;
-        QTest::newRow("X11") << QByteArray(":0") << QByteArray() << QByteArray() << true;
+        // No X server answers on display 97 here, chosen platform or not.
+        QTest::newRow("X11 not answering")
+            << QByteArray(":97") << QByteArray() << QByteArray() << false;
+        QTest::newRow("xcb chosen, not answering")
+            << QByteArray(":97") << QByteArray() << QByteArray("xcb") << false;
         QTest::newRow("Wayland") << QByteArray() << QByteArray("wayland-0") << QByteArray() << true;
         QTest::newRow("platform chosen")
             << QByteArray() << QByteArray() << QByteArray("offscreen") << true;
@@ -309,7 +313,7 @@ private slots:
                 env.set(name, value);
             }
         }
-        QCOMPARE(hasGraphicalSession(), expected);
+        QCOMPARE(graphicalSessionProblem(QStringLiteral("Quelvara")).isEmpty(), expected);
     }
 
     void userSettingsStayInAPrivateFolder() {
@@ -347,18 +351,33 @@ private slots:
         QVERIFY(QFileInfo(folderPath).isDir());
     }
 
+    void programRefusesToStartWithoutADisplay_data() {
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("none") << QString() << noGraphicalSessionMessage(QStringLiteral("Quelvara"));
+        QTest::newRow("not answering")
+            << QStringLiteral(":97")
+            << unreachableDisplayMessage(QStringLiteral("Quelvara"), QStringLiteral(":97"));
+    }
     void programRefusesToStartWithoutADisplay() {
+        QFETCH(QString, display);
+        QFETCH(QString, message);
         QTemporaryDir home;
         QProcess editor;
-        editor.setProcessEnvironment(isolatedEnvironment(home.path()));
+        QProcessEnvironment env = isolatedEnvironment(home.path());
+        if (!display.isEmpty()) {
+            env.insert(QStringLiteral("DISPLAY"), display);
+        }
+        editor.setProcessEnvironment(env);
         editor.start(editorBinary(), QStringList{});
         QVERIFY2(editor.waitForStarted(), qPrintable(editor.errorString()));
         QVERIFY(editor.waitForFinished(10000));
         QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
-        QVERIFY(editor.exitCode() != 0);
-        const QString error = QString::fromLocal8Bit(editor.readAllStandardError());
-        QCOMPARE(error, noGraphicalSessionMessage(QStringLiteral("Quelvara")) + QLatin1Char('\n'));
-        QVERIFY(error.contains(QLatin1String("xvfb-run ./run.sh")));
+        QCOMPARE(editor.exitCode(), 1);
+        const QString error = QString::fromUtf8(editor.readAllStandardError());
+        QCOMPARE(error, message + QLatin1Char('\n'));
+        // An installed editor has no run.sh beside it.
+        QVERIFY(!error.contains(QLatin1String("run.sh")) && !error.contains(QLatin1String("xvfb")));
     }
 
     // Qt's own options would pick a platform that does not exist and abort the start.
