@@ -112,7 +112,7 @@ private slots:
         QTest::newRow("cell edit cancelled") << Step::EditCancelled << false;
         QTest::newRow("cell edit to what it was") << Step::EditSame << false;
         QTest::newRow("paste") << Step::Paste << true;
-        QTest::newRow("Grabar, then the same edit") << Step::Save << false;
+        QTest::newRow("Grabar, then back to the table read") << Step::Save << true;
     }
     void keptOnlyWhenTheTableDiffers() {
         QFETCH(Step, step);
@@ -149,7 +149,7 @@ private slots:
             editor.file(SaveCommand, "semana");
             editor.settle();
             QVERIFY(QFile::remove(folder.filePath(Unsaved)));
-            editor.edit(1, 1, "Martes"); // the table as saved
+            editor.edit(1, 1, ""); // the table as read, which is no longer in a file
 
             break;
         }
