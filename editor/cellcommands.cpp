@@ -68,6 +68,7 @@ void editCell(EditorCore& core, QPoint cell, const CellEditorFunction& openCellE
         return;
     core.cellEditState().storeCellEditState(core.timetable().cellAt(cell.x(), cell.y()));
     redrawAfterCellChange(core, cell);
+    core.tableChanged();
 }
 
 CommandResult copyCell(EditorCore& core, QPoint cell) {
@@ -86,6 +87,7 @@ void pasteCell(EditorCore& core, QPoint cell) {
     if (source != cell)
         copyCellContent(table.cellAt(source.x(), source.y()), table.cellAt(cell.x(), cell.y()));
     redrawAfterCellChange(core, cell);
+    core.tableChanged();
 }
 
 void captureColor(EditorCore& core, QPoint position) {

@@ -1,8 +1,11 @@
 #include "editor/editorcore.h"
 
+#include <QFile>
+
 namespace quelvara {
 
-EditorCore::EditorCore(QString folder) : folder(std::move(folder)) {}
+EditorCore::EditorCore(QString folder)
+    : folder(std::move(folder)), keeper(QFile::encodeName(this->folder).toStdString()) {}
 
 void EditorCore::attachDrawingArea(DrawTarget target) {
     area = std::move(target);
@@ -18,6 +21,7 @@ CommandResult EditorCore::newTable(int columns, int rows) {
     table.createTimetable(columns, rows, table.lineColor, table.lineThickness);
     renderer.drawEmptyGrid(table);
     showTable();
+    tableChanged();
     return {sizeCaption(), std::nullopt, true};
 }
 
@@ -31,6 +35,15 @@ void EditorCore::showReadTable() {
 
 void EditorCore::showTable() {
     renderer.showTable(area);
+}
+
+void EditorCore::tableChanged() {
+    if (tablePresent)
+        keeper.tableChanged(table);
+}
+
+void EditorCore::tableReadOrSaved() {
+    keeper.tableReadOrSaved(table);
 }
 
 QString EditorCore::sizeCaption() const {

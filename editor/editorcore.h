@@ -8,6 +8,7 @@
 #include "editor/celleditstate.h"
 #include "editor/commandresult.h"
 #include "editor/mousemodes.h"
+#include "editor/unsavedkeeper.h"
 
 #include <QPoint>
 #include <QString>
@@ -37,6 +38,12 @@ public:
     // and shown.
     void showReadTable();
     QString sizeCaption() const;
+    // After every command that may have changed the table; keeps it as "Sin grabar" when it
+    // differs from what was last read or saved.
+    void tableChanged();
+    // After "Leer" or "Grabar" succeeded.
+    void tableReadOrSaved();
+    UnsavedKeeper& unsavedKeeper() { return keeper; }
 
     Timetable& timetable() { return table; }
     const Timetable& timetable() const { return table; }
@@ -66,6 +73,7 @@ private:
     DrawSurface surface;
     TableRenderer renderer{surface};
     DrawTarget area;
+    UnsavedKeeper keeper;
 };
 
 } // namespace quelvara

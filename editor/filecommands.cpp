@@ -59,6 +59,7 @@ CommandResult FileCommands::readWorkFile() {
         return {std::nullopt, workFileMessage(readFailure(outcome)), false};
     }
     core.showReadTable();
+    core.tableReadOrSaved();
     return {core.sizeCaption(), std::nullopt, true};
 }
 
@@ -70,6 +71,7 @@ CommandResult FileCommands::saveWorkFile() {
     if (!error.ok()) {
         return {std::nullopt, errorText(error), false};
     }
+    core.tableReadOrSaved();
     return {};
 }
 

@@ -30,6 +30,12 @@ QStringList entries(const QString& folder) {
                                   QDir::Name);
 }
 
+// The table the editor keeps by itself is not what these tests look at.
+QStringList withoutUnsaved(QStringList names) {
+    names.removeOne(QStringLiteral("Sin grabar.log"));
+    return names;
+}
+
 // An editor run on its own drawing area.
 struct Run {
     explicit Run(const QString& folder) : core(folder + QLatin1Char('/')) {
@@ -185,7 +191,8 @@ void FileCommandsTest::readShowsTheTableSaved() {
     QVERIFY(!before.files.workFileExists());
     QVERIFY(!before.files.saveWorkFile().message);
     QVERIFY(before.files.workFileExists());
-    QCOMPARE(entries(dir.path()), QStringList{"semana.log"});
+    before.core.unsavedKeeper().flush();
+    QCOMPARE(entries(dir.path()), (QStringList{"Sin grabar.log", "semana.log"}));
 
     Run after(dir.path());
     after.core.copySource = QPoint(3, 2);
@@ -260,10 +267,11 @@ void FileCommandsTest::failedSavesKeepThePreviousFile() {
                                      : run.files.saveWorkFile();
     QCOMPARE(result.message, message);
     QVERIFY(!result.caption);
-    QCOMPARE(entries(dir.path()), entriesBefore);
+    run.core.unsavedKeeper().flush();
+    QCOMPARE(withoutUnsaved(entries(dir.path())), entriesBefore);
     QCOMPARE(fileBytes(dir.filePath(name + ".log")), fileBefore);
     if (medium)
-        QCOMPARE(entries(folder), QStringList{"semana.log"});
+        QCOMPARE(withoutUnsaved(entries(folder)), QStringList{"semana.log"});
     QCOMPARE(fileBytes(folder + "/semana.log"),
              failure == SaveFailure::FullMedium ? QByteArray("the table before") : QByteArray());
 }
@@ -280,7 +288,8 @@ void FileCommandsTest::readOnlyWorkFileIsReplaced() {
     QVERIFY(run.files.workFileExists());
     QVERIFY(!run.files.saveWorkFile().message);
     QCOMPARE(fileBytes(path), toBytes(encodeWorkFile(run.core.timetable())));
-    QCOMPARE(entries(dir.path()), QStringList{"semana.log"});
+    run.core.unsavedKeeper().flush();
+    QCOMPARE(entries(dir.path()), (QStringList{"Sin grabar.log", "semana.log"}));
 }
 
 void FileCommandsTest::exportWritesIntoTheWorkingFolder() {
@@ -295,7 +304,8 @@ void FileCommandsTest::exportWritesIntoTheWorkingFolder() {
     QDir::setCurrent(previous);
     QCOMPARE(result.message, QStringLiteral("Exportado a bitmap cortado .."));
     QCOMPARE(entries(work.path()), QStringList{"plan1.bmp"});
-    QVERIFY(entries(data.path()).isEmpty());
+    run.core.unsavedKeeper().flush();
+    QCOMPARE(entries(data.path()), QStringList{"Sin grabar.log"});
     QImageReader reader(work.filePath("plan1.bmp"));
     const Cell& last = run.core.timetable().cellAt(3, 2);
     QCOMPARE(reader.size(), QSize(last.right + 2, last.bottom + 2));
@@ -325,7 +335,8 @@ void FileCommandsTest::failedExportsSayWhy() {
     const CommandResult result = run.files.exportBitmap();
     QDir::setCurrent(previous);
     QCOMPARE(result.message, QStringLiteral("Err:  52 Bad file name or number"));
-    QCOMPARE(entries(work.path()), before);
+    run.core.unsavedKeeper().flush();
+    QCOMPARE(withoutUnsaved(entries(work.path())), before);
 }
 
 // Values no dialog gives are kept as read but drawn as the largest a dialog gives, so a

@@ -91,7 +91,7 @@ private slots:
     void menusHoldTheirItemsInOrder() {
         QFETCH(QStringList, path);
         QFETCH(QString, items);
-        MainWindow window(folder.path());
+        MainWindow window(folder.path() + QLatin1Char('/'));
         QList<QAction*> level = window.menuBar()->actions();
         for (const QString& title : path) {
             QMenu* menu = submenu(level, title);
@@ -102,7 +102,7 @@ private slots:
     }
 
     void mouseItemsAreGroupedOptions() {
-        MainWindow window(folder.path());
+        MainWindow window(folder.path() + QLatin1Char('/'));
         const MainMenu& menu = window.mainMenu();
         for (const auto& group : {QList<int>{EditCellCommand, CopyCellCommand, PasteCellCommand},
                                   QList<int>{CaptureColorCommand, FavouriteColorsCommand}}) {
@@ -131,7 +131,7 @@ private slots:
         QFETCH(QList<bool>, dialogAnswers);
         QFETCH(bool, enabled);
         QFETCH(QString, caption);
-        MainWindow window(folder.path());
+        MainWindow window(folder.path() + QLatin1Char('/'));
         bool answer = false;
         window.newTableDialog = [&](Timetable&, const CellEditState&, ColorChooser&) {
             return answer ? NewTableChoice{true, 7, 5} : NewTableChoice{};
@@ -169,7 +169,7 @@ private slots:
         QFETCH(QList<int>, chosen);
         QFETCH(int, left);
         QFETCH(int, right);
-        MainWindow window(folder.path());
+        MainWindow window(folder.path() + QLatin1Char('/'));
         window.newTableDialog = [](Timetable&, const CellEditState&, ColorChooser&) {
             return NewTableChoice{true, 3, 2};
         };
@@ -186,7 +186,7 @@ private slots:
 
     // The same marks when the handler is reached without the menu.
     void commandHandlerKeepsTheMarks() {
-        MainWindow window(folder.path());
+        MainWindow window(folder.path() + QLatin1Char('/'));
         window.onCommand(PasteCellCommand);
         window.onCommand(FavouriteColorsCommand);
         QCOMPARE(window.core().leftMouseMode, PasteCell);
@@ -196,7 +196,7 @@ private slots:
 
     // Only the chosen item shows a mark; the others look like plain items.
     void onlyTheChosenItemIsMarked() {
-        MainWindow window(folder.path());
+        MainWindow window(folder.path() + QLatin1Char('/'));
         auto* left = qobject_cast<QMenu*>(window.mainMenu().action(CopyCellCommand)->parent());
         QVERIFY(left);
         MenuCheckStyle style;

@@ -84,21 +84,21 @@ private slots:
     }
 
     void startsAsAnEmptyEditor() {
-        MainWindow window(folder.path());
+        MainWindow window(folder.path() + QLatin1Char('/'));
         QCOMPARE(window.windowTitle(), QStringLiteral("Horario"));
         QCOMPARE(window.core().hasTable(), false);
         QCOMPARE(window.core().leftMouseMode, EditCell);
         QCOMPARE(window.core().rightMouseMode, CaptureColor);
         QCOMPARE(window.core().favouritesOpen, false);
         QVERIFY(window.core().workName().empty());
-        QCOMPARE(window.core().programFolder(), folder.path());
+        QCOMPARE(window.core().programFolder(), folder.path() + QLatin1Char('/'));
         QCOMPARE(window.core().timetable().lineColor, Black);
         QCOMPARE(window.core().timetable().lineThickness, 1);
         QCOMPARE(window.core().cellEditState().committed, CellEditState{}.committed);
     }
 
     void hasTheFixedWindowFrame() {
-        MainWindow window(folder.path());
+        MainWindow window(folder.path() + QLatin1Char('/'));
         QVERIFY(window.windowHandle());
         const Qt::WindowFlags flags = window.windowHandle()->flags();
         QVERIFY(flags.testFlag(Qt::Window));
@@ -117,7 +117,7 @@ private slots:
     }
 
     void placesTheDrawingAreaBelowTheMenuBar() {
-        MainWindow window(folder.path());
+        MainWindow window(folder.path() + QLatin1Char('/'));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.size(), QSize(1000, 570));
@@ -137,7 +137,7 @@ private slots:
     }
 
     void drawingAreaStartsWhite() {
-        MainWindow window(folder.path());
+        MainWindow window(folder.path() + QLatin1Char('/'));
         const QImage& image = window.drawingArea().image();
         QCOMPARE(image.format(), QImage::Format_RGB32);
         QImage white(982, 534, QImage::Format_RGB32);
@@ -147,7 +147,7 @@ private slots:
 
     // The whole way a user goes: the menu item, the real dialog with typed counts, "Aceptar".
     void newTableThroughTheMenuAndTheDialog() {
-        MainWindow window(folder.path());
+        MainWindow window(folder.path() + QLatin1Char('/'));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         bool typed = false;
@@ -185,7 +185,7 @@ private slots:
         QFETCH(int, columns);
         QFETCH(int, rows);
         QFETCH(QString, caption);
-        MainWindow window(folder.path());
+        MainWindow window(folder.path() + QLatin1Char('/'));
         window.newTableDialog = [&](Timetable&, const CellEditState&, ColorChooser&) {
             return NewTableChoice{true, static_cast<std::int16_t>(columns),
                                   static_cast<std::int16_t>(rows)};
@@ -199,7 +199,7 @@ private slots:
 
     // The dialog may change the line settings; the grid is drawn with what it left.
     void newTableDrawsTheGridOnTheDrawingArea() {
-        MainWindow window(folder.path());
+        MainWindow window(folder.path() + QLatin1Char('/'));
         const Timetable* seen = nullptr;
         window.newTableDialog = [&](Timetable& document, const CellEditState&, ColorChooser&) {
             seen = &document;
@@ -234,7 +234,7 @@ private slots:
     }
 
     void authorBoxNamesTheMaker() {
-        MainWindow window(folder.path());
+        MainWindow window(folder.path() + QLatin1Char('/'));
         QStringList shown;
         window.message = [&](QWidget* parent, const QString& text) {
             QCOMPARE(parent, &window);
@@ -256,7 +256,7 @@ private slots:
     }
     void leavingEndsTheRunWhileADialogIsOpen() {
         QFETCH(bool, byCloseCommand);
-        MainWindow window(folder.path());
+        MainWindow window(folder.path() + QLatin1Char('/'));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 

@@ -32,7 +32,7 @@ constexpr ColorRef HeadingColor = SampleHeadingColor;
 
 // The editor's window holding the sample week, drawn the way the editor draws it.
 std::unique_ptr<MainWindow> sampleMainWindow(const QString& folder) {
-    auto window = std::make_unique<MainWindow>(folder);
+    auto window = std::make_unique<MainWindow>(folder + QLatin1Char('/'));
     window->newTableDialog = [](Timetable&, const CellEditState&, ColorChooser&) {
         return NewTableChoice{true, SampleColumns, SampleRows};
     };
