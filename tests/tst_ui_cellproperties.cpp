@@ -6,11 +6,12 @@
 #include "support.h"
 #include "ui/cellproperties/cellpropertiesdialog.h"
 #include "ui/colorchooser/colorchooser.h"
-#include "ui/drawingarea.h"
+#include "ui/commandids.h"
 #include "ui/controls/fontlist.h"
 #include "ui/controls/imagecontrol.h"
-#include "ui/mainwindow.h"
 #include "ui/controls/sizelist.h"
+#include "ui/drawingarea.h"
+#include "ui/mainwindow.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -323,6 +324,11 @@ private slots:
         QTest::newRow("300 letters")
             << QString(300, QLatin1Char('x')) << QString(273, QLatin1Char('x'));
         QTest::newRow("Windows-1252") << QStringLiteral("Mañana €") << QStringLiteral("Mañana €");
+        QTest::newRow("no-break spaces stay")
+            << QStringLiteral("10\u00A0h\u00A0Lunes") << QStringLiteral("10\u00A0h\u00A0Lunes");
+        QTest::newRow("Shift+Enter") << QStringLiteral("AAAA\u2028BBBB") << "AAAA BBBB";
+        QTest::newRow("cut after Shift+Enter counted as two")
+            << a272 + QStringLiteral("\u2028bbbbbbb") << a272 + " ";
     }
     void acceptTakesTheText() {
         QFETCH(QString, typed);
@@ -550,6 +556,36 @@ private slots:
         QCOMPARE(w.window.core().timetable().cellAt(1, 1).text, std::string("Recreo"));
         QCOMPARE(w.shown(163 + 100, 176 + 150), Green);
         QVERIFY(!w.window.core().editorOpen);
+    }
+
+    void acceptKeepsTheBytesOfAReadCell() {
+        Window w;
+        w.window.fileNamePrompt = [](QWidget*, EditorCore& core) {
+            core.setWorkName("semana");
+            return true;
+        };
+        w.window.question = [](QWidget*, const QString&) { return true; };
+        w.window.cellEditor = openCellEditor;
+        w.window.core().newTable(3, 2);
+        const std::string text = "10\xA0h\xA0Lunes";
+        w.window.core().timetable().cellAt(1, 0).text = text;
+        w.window.onCommand(SaveCommand);
+        const QString path = w.folder.filePath(QStringLiteral("semana.log"));
+        const QByteArray saved = testsupport::fileBytes(path);
+        QVERIFY(saved.contains(QByteArray::fromHex("3130A068A04C756E657300")));
+
+        w.window.onCommand(ReadCommand);
+        bool opened = false;
+        whenShown<CellPropertiesDialog>([&opened](CellPropertiesDialog& dialog) {
+            opened = true;
+            dialog.findChild<QPushButton*>(QString::number(CellAccept))->click();
+        });
+        w.press(Qt::LeftButton, {400, 10}); // cell (1, 0) of 326-pixel columns
+        QVERIFY(opened);
+        QCOMPARE(w.window.core().timetable().cellAt(1, 0).text, text);
+        w.window.onCommand(SaveCommand);
+        QCOMPARE(testsupport::fileBytes(path), saved);
+        QVERIFY(w.messages.isEmpty());
     }
 };
 

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextDocument>
 #include <array>
 
 namespace quelvara {
@@ -93,6 +94,9 @@ std::string toStored(const QString& text) {
 
 QString takeCellText(const QString& content) {
     QString text = content;
+    // The text box's raw text ends paragraphs with U+2029 and soft breaks with U+2028.
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
@@ -257,7 +261,8 @@ void CellPropertiesDialog::styleToggled(QCheckBox* box, std::int32_t CellFormat:
 
 void CellPropertiesDialog::take() {
     state.commitCellEditState();
-    state.text = toStored(takeCellText(textBox->toPlainText()));
+    // The raw text: the plain text would turn every no-break space into a space.
+    state.text = toStored(takeCellText(textBox->document()->toRawText()));
     acceptedFlag = true;
     accept();
 }
