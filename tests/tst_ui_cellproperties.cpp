@@ -515,6 +515,22 @@ private slots:
         QCOMPARE(w.messages.size(), 1);
     }
 
+    void quickDoublePressActsOnce_data() {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::newRow("left: one editor") << Qt::LeftButton;
+        QTest::newRow("right: one Color Captado box") << Qt::RightButton;
+    }
+    void quickDoublePressActsOnce() {
+        QFETCH(Qt::MouseButton, button);
+        Window w;
+        w.window.core().newTable(6, 3);
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        // Through the platform window: press, release, double-click, release.
+        QTest::mouseDClick(w.window.windowHandle(), button, {},
+                           w.window.drawingArea().mapTo(&w.window, QPoint(101, 101)));
+        QCOMPARE(w.editorRuns + w.boxes.size(), 1);
+    }
+
     void rightPressesCaptureWhileTheEditorIsOpen() {
         Window w;
         w.window.core().timetable().lineColor = Red;
