@@ -531,6 +531,30 @@ private slots:
         QCOMPARE(w.editorRuns + w.boxes.size(), 1);
     }
 
+    void pressesOnTheBorderAreIgnored_data() {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<QPoint>("at"); // image positions: the border lies at -1, 982 and 534
+        for (const auto& [name, button] : {std::pair{"left", Qt::LeftButton},
+                                           std::pair{"right", Qt::RightButton}}) {
+            QTest::addRow("%s, left edge", name) << button << QPoint(-1, 100);
+            QTest::addRow("%s, right edge", name) << button << QPoint(982, 100);
+            QTest::addRow("%s, top edge", name) << button << QPoint(100, -1);
+            QTest::addRow("%s, bottom edge", name) << button << QPoint(100, 534);
+            QTest::addRow("%s, corner", name) << button << QPoint(982, 534);
+        }
+    }
+    void pressesOnTheBorderAreIgnored() {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(QPoint, at);
+        Window w;
+        w.window.core().newTable(6, 3);
+        w.window.core().capturedColor = Green;
+        w.press(button, at);
+        QCOMPARE(w.editorRuns, 0);
+        QVERIFY(w.boxes.isEmpty());
+        QCOMPARE(w.window.core().capturedColor, Green);
+    }
+
     void rightPressesCaptureWhileTheEditorIsOpen() {
         Window w;
         w.window.core().timetable().lineColor = Red;

@@ -78,6 +78,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::drawingAreaPressed(const QMouseEvent& event) {
+    if (!area->insideBorder(event.position()))
+        return;
     const QPoint position = DrawingArea::innerPosition(event.position());
     if (event.button() == Qt::LeftButton) {
         showResult(leftButtonPressed(editor, position, [this] {

@@ -24,6 +24,10 @@ QPoint ImageControl::innerPosition(QPointF widgetPosition) {
             static_cast<int>(std::floor(widgetPosition.y())) - ImageControlBorder};
 }
 
+bool ImageControl::insideBorder(QPointF widgetPosition) const {
+    return QRect(QPoint(), contentsRect().size()).contains(innerPosition(widgetPosition));
+}
+
 void ImageControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(contentsRect().topLeft(), picture);
