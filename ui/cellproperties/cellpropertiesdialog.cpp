@@ -131,11 +131,8 @@ void CellPropertiesDialog::buildControls(const QStringList& families) {
         return surface->requestFont(QLatin1String(DialogFontFace), points, StyleBold)->font;
     };
     for (const ControlEntry& row : Controls) {
+        // Its buttons are no default buttons: Enter in the size field presses no "...".
         QWidget* control = buildControl(this, row, sharedFont);
-        if (auto* button = qobject_cast<QPushButton*>(control)) {
-            // Enter in the size field must not press a "..." button.
-            button->setAutoDefault(false);
-        }
         if (row.kind == FontFamilies) {
             fontList = static_cast<FontList*>(control);
             fontList->setEntryHeight(fontList->defaultEntryHeight() + 4);

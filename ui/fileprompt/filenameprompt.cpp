@@ -70,12 +70,8 @@ void FileNamePrompt::buildLayout() {
         const ControlEntry control{entry.id, entry.kind,
                                    units.rect(entry.x, entry.y, entry.width, entry.height),
                                    entry.text, FileNameControlPoints};
-        QWidget* widget = buildControl(this, control);
-        if (auto* button = qobject_cast<QPushButton*>(widget)) {
-            // No default button: Enter in the text box presses nothing.
-            button->setAutoDefault(false);
-            button->setDefault(false);
-        }
+        // Its buttons are no default buttons: Enter in the text box presses nothing.
+        buildControl(this, control);
     }
     nameBox = findControl<QLineEdit>(this, FileNameBox);
 }
