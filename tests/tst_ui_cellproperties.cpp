@@ -209,10 +209,19 @@ private slots:
         }
     }
 
-    void fontListEntriesAreFourPixelsTaller() {
+    void fontListEntriesAreEighteenPixelsTall() {
         Editor editor;
         OpenDialog open(editor);
-        QCOMPARE(open.fonts()->entryHeight(), open.fonts()->defaultEntryHeight() + 4);
+        // The list keeps the dialog's default font: DejaVu Sans at 12 px, whose ascent of 1901
+        // and descent of 483 units (of 2048 per em) make an entry of 11 + 3 pixels, 4 more here.
+        const QFontInfo face(open.fonts()->font());
+        QCOMPARE(face.family(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(face.pixelSize(), 12);
+        open.fonts()->showPopup();
+        QAbstractItemView* view = open.fonts()->view();
+        QTRY_VERIFY(view->isVisible());
+        QCOMPARE(view->visualRect(open.fonts()->model()->index(0, 0)).height(), 18);
+        open.fonts()->hidePopup();
     }
 
     void stylesAndLeading() {
