@@ -2,6 +2,8 @@
 
 #include "helpview/helpids.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -18,6 +20,14 @@ PageArea::PageArea(QWidget* parent) : QWidget(parent) {
 void PageArea::showImage(const QImage* image) {
     source = image;
     update();
+}
+
+void PageArea::mouseDoubleClickEvent(QMouseEvent* event) {
+    QMouseEvent press(QEvent::MouseButtonPress, event->position(), event->scenePosition(),
+                      event->globalPosition(), event->button(), event->buttons(),
+                      event->modifiers(), event->pointingDevice());
+    QCoreApplication::sendEvent(this, &press);
+    event->setAccepted(press.isAccepted());
 }
 
 void PageArea::paintEvent(QPaintEvent* event) {

@@ -18,6 +18,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The second press of a quick double press arrives as a double-click; it is delivered
+    // again as the press it is, so whoever watches the area's presses sees every one.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     const QImage* source = nullptr;

@@ -76,6 +76,25 @@ private:
     HelpWindow& window;
 };
 
+// Notes, as each release reaches the page area, whether a drag was going on until then.
+class ReleaseWatcher : public QObject {
+public:
+    explicit ReleaseWatcher(HelpWindow& window) : window(window) {
+        window.pageArea().installEventFilter(this); // runs before the window's own filter
+    }
+    QList<bool> draggingAtRelease;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease)
+            draggingAtRelease << window.dragging();
+        return false;
+    }
+
+private:
+    HelpWindow& window;
+};
+
 QString helpviewBinary() {
     return QStringLiteral(QUELVARA_HELPVIEW_PATH);
 }
@@ -310,6 +329,16 @@ private slots:
         QCOMPARE(window->stripTop(), pullDown + (drags ? 50 : 0));
         QCOMPARE(window->pageArea().cursor().shape(), drags ? Qt::CrossCursor : Qt::ArrowCursor);
         pointer.release(at + QPoint(0, 50));
+    }
+
+    void secondPressOfADoublePressStartsADrag() {
+        // A quick double press reaches the area as press, release, double-click, release.
+        ReleaseWatcher watcher(*window);
+        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
+                           window->pageArea().mapTo(window.get(), QPoint(100, 300)));
+        QCOMPARE(watcher.draggingAtRelease, (QList<bool>{true, true}));
+        QVERIFY(!window->dragging());
+        QCOMPARE(window->pageArea().cursor().shape(), Qt::ArrowCursor);
     }
 
     void sidewaysDragLeavesTheViewUnchanged() {

@@ -6,11 +6,12 @@
 #include "support.h"
 #include "ui/cellproperties/cellpropertiesdialog.h"
 #include "ui/colorchooser/colorchooser.h"
-#include "ui/drawingarea.h"
+#include "ui/commandids.h"
 #include "ui/controls/fontlist.h"
 #include "ui/controls/imagecontrol.h"
-#include "ui/mainwindow.h"
 #include "ui/controls/sizelist.h"
+#include "ui/drawingarea.h"
+#include "ui/mainwindow.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -208,10 +209,19 @@ private slots:
         }
     }
 
-    void fontListEntriesAreFourPixelsTaller() {
+    void fontListEntriesAreEighteenPixelsTall() {
         Editor editor;
         OpenDialog open(editor);
-        QCOMPARE(open.fonts()->entryHeight(), open.fonts()->defaultEntryHeight() + 4);
+        // The list keeps the dialog's default font: DejaVu Sans at 12 px, whose ascent of 1901
+        // and descent of 483 units (of 2048 per em) make an entry of 11 + 3 pixels, 4 more here.
+        const QFontInfo face(open.fonts()->font());
+        QCOMPARE(face.family(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(face.pixelSize(), 12);
+        open.fonts()->showPopup();
+        QAbstractItemView* view = open.fonts()->view();
+        QTRY_VERIFY(view->isVisible());
+        QCOMPARE(view->visualRect(open.fonts()->model()->index(0, 0)).height(), 18);
+        open.fonts()->hidePopup();
     }
 
     void stylesAndLeading() {
@@ -323,6 +333,11 @@ private slots:
         QTest::newRow("300 letters")
             << QString(300, QLatin1Char('x')) << QString(273, QLatin1Char('x'));
         QTest::newRow("Windows-1252") << QStringLiteral("Mañana €") << QStringLiteral("Mañana €");
+        QTest::newRow("no-break spaces stay")
+            << QStringLiteral("10\u00A0h\u00A0Lunes") << QStringLiteral("10\u00A0h\u00A0Lunes");
+        QTest::newRow("Shift+Enter") << QStringLiteral("AAAA\u2028BBBB") << "AAAA BBBB";
+        QTest::newRow("cut after Shift+Enter counted as two")
+            << a272 + QStringLiteral("\u2028bbbbbbb") << a272 + " ";
     }
     void acceptTakesTheText() {
         QFETCH(QString, typed);
@@ -509,6 +524,46 @@ private slots:
         QCOMPARE(w.messages.size(), 1);
     }
 
+    void quickDoublePressActsOnce_data() {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::newRow("left: one editor") << Qt::LeftButton;
+        QTest::newRow("right: one Color Captado box") << Qt::RightButton;
+    }
+    void quickDoublePressActsOnce() {
+        QFETCH(Qt::MouseButton, button);
+        Window w;
+        w.window.core().newTable(6, 3);
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        // Through the platform window: press, release, double-click, release.
+        QTest::mouseDClick(w.window.windowHandle(), button, {},
+                           w.window.drawingArea().mapTo(&w.window, QPoint(101, 101)));
+        QCOMPARE(w.editorRuns + w.boxes.size(), 1);
+    }
+
+    void pressesOnTheBorderAreIgnored_data() {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<QPoint>("at"); // image positions: the border lies at -1, 982 and 534
+        for (const auto& [name, button] : {std::pair{"left", Qt::LeftButton},
+                                           std::pair{"right", Qt::RightButton}}) {
+            QTest::addRow("%s, left edge", name) << button << QPoint(-1, 100);
+            QTest::addRow("%s, right edge", name) << button << QPoint(982, 100);
+            QTest::addRow("%s, top edge", name) << button << QPoint(100, -1);
+            QTest::addRow("%s, bottom edge", name) << button << QPoint(100, 534);
+            QTest::addRow("%s, corner", name) << button << QPoint(982, 534);
+        }
+    }
+    void pressesOnTheBorderAreIgnored() {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(QPoint, at);
+        Window w;
+        w.window.core().newTable(6, 3);
+        w.window.core().capturedColor = Green;
+        w.press(button, at);
+        QCOMPARE(w.editorRuns, 0);
+        QVERIFY(w.boxes.isEmpty());
+        QCOMPARE(w.window.core().capturedColor, Green);
+    }
+
     void rightPressesCaptureWhileTheEditorIsOpen() {
         Window w;
         w.window.core().timetable().lineColor = Red;
@@ -550,6 +605,36 @@ private slots:
         QCOMPARE(w.window.core().timetable().cellAt(1, 1).text, std::string("Recreo"));
         QCOMPARE(w.shown(163 + 100, 176 + 150), Green);
         QVERIFY(!w.window.core().editorOpen);
+    }
+
+    void acceptKeepsTheBytesOfAReadCell() {
+        Window w;
+        w.window.fileNamePrompt = [](QWidget*, EditorCore& core) {
+            core.setWorkName("semana");
+            return true;
+        };
+        w.window.question = [](QWidget*, const QString&) { return true; };
+        w.window.cellEditor = openCellEditor;
+        w.window.core().newTable(3, 2);
+        const std::string text = "10\xA0h\xA0Lunes";
+        w.window.core().timetable().cellAt(1, 0).text = text;
+        w.window.onCommand(SaveCommand);
+        const QString path = w.folder.filePath(QStringLiteral("semana.log"));
+        const QByteArray saved = testsupport::fileBytes(path);
+        QVERIFY(saved.contains(QByteArray::fromHex("3130A068A04C756E657300")));
+
+        w.window.onCommand(ReadCommand);
+        bool opened = false;
+        whenShown<CellPropertiesDialog>([&opened](CellPropertiesDialog& dialog) {
+            opened = true;
+            dialog.findChild<QPushButton*>(QString::number(CellAccept))->click();
+        });
+        w.press(Qt::LeftButton, {400, 10}); // cell (1, 0) of 326-pixel columns
+        QVERIFY(opened);
+        QCOMPARE(w.window.core().timetable().cellAt(1, 0).text, text);
+        w.window.onCommand(SaveCommand);
+        QCOMPARE(testsupport::fileBytes(path), saved);
+        QVERIFY(w.messages.isEmpty());
     }
 };
 

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace quelvara;
 
@@ -116,6 +117,8 @@ private slots:
     void leavingAsksWhenChangesPending();
     void rightClickCapturesShownColour_data();
     void rightClickCapturesShownColour();
+    void pressesOnTheBorderAreNotOnThePalette_data();
+    void pressesOnTheBorderAreNotOnThePalette();
     void resetAnsweredNo();
     void resetAnsweredYes();
     void markFollowsPointer();
@@ -311,6 +314,43 @@ void FavouritesDialogTest::rightClickCapturesShownColour() {
     const ColorRef caption = colour == Black ? White : Black;
     const QImage& area = open.control<ImageControl>(FavouritesSelectedArea)->image();
     QVERIFY(captionPixels(area, caption).count > 50);
+}
+
+void FavouritesDialogTest::pressesOnTheBorderAreNotOnThePalette_data() {
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QPoint>("at"); // image positions: the border lies at -1, 334 and 258
+    for (const auto& [name, button] :
+         {std::pair{"left", Qt::LeftButton}, std::pair{"right", Qt::RightButton}}) {
+        QTest::addRow("%s, left edge", name) << button << QPoint(-1, 10);
+        QTest::addRow("%s, top edge", name) << button << QPoint(10, -1);
+        QTest::addRow("%s, right edge", name) << button << QPoint(334, 100);
+        QTest::addRow("%s, bottom edge", name) << button << QPoint(100, 258);
+    }
+}
+
+void FavouritesDialogTest::pressesOnTheBorderAreNotOnThePalette() {
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QPoint, at);
+    OpenDialog open(folder);
+    open.captured = 0x00123456;
+    const QImage selected = open.control<ImageControl>(FavouritesSelectedArea)->image().copy();
+    bool chooserOpened = false;
+    QTimer guard; // a chooser opened by mistake must not block the test
+    guard.callOnTimeout([&chooserOpened] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* chooser = qobject_cast<QColorDialog*>(widget);
+                chooser && chooser->isVisible()) {
+                chooserOpened = true;
+                chooser->reject();
+            }
+        }
+    });
+    guard.start(5);
+    open.press(button, at);
+    QVERIFY(!chooserOpened);
+    QCOMPARE(open.captured, 0x00123456);
+    QCOMPARE(open.control<ImageControl>(FavouritesSelectedArea)->image(), selected);
+    QVERIFY(!open.button(FavouritesStoreButton)->isEnabled());
 }
 
 void FavouritesDialogTest::resetAnsweredNo() {

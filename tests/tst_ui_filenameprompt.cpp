@@ -1,4 +1,5 @@
 #include "document/workfile.h"
+#include "draw/fontsetup.h"
 #include "editor/editorcore.h"
 #include "support.h"
 #include "ui/commandids.h"
@@ -12,7 +13,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QFontMetrics>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,8 +89,10 @@ class FileNamePromptTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase();
     void dialogUnitsRound();
+    void promptFontRoundsWhereDialogFontsTruncate_data();
+    void promptFontRoundsWhereDialogFontsTruncate();
     void isLaidOutInItsFontsDialogUnits();
     void answers_data();
     void answers();
@@ -104,11 +107,37 @@ private slots:
     void readShowsTheSavedTable();
 };
 
+void FileNamePromptTest::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    installFontSubstitutions();
+}
+
 void FileNamePromptTest::dialogUnitsRound() {
     const DialogUnits units(7, 13);
     QCOMPARE(units.size(165, 67), QSize(289, 109));  // 288.75, 108.875
     QCOMPARE(units.point(5, 20), QPoint(9, 33));     // 8.75, 32.5
     QCOMPARE(units.point(110, 45), QPoint(193, 73)); // 192.5, 73.125
+}
+
+void FileNamePromptTest::promptFontRoundsWhereDialogFontsTruncate_data() {
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("prompt");  // MulDiv(points, dpi, 72): 10.67 rounds to 11
+    QTest::addColumn<int>("dialogs"); // the other dialogs' fonts: truncated
+    QTest::newRow("8 pt, 96 dpi") << 8 << 96 << 11 << 10;
+    QTest::newRow("14 pt, 96 dpi") << 14 << 96 << 19 << 18;
+    QTest::newRow("10 pt, 96 dpi") << 10 << 96 << 13 << 13;
+    QTest::newRow("8 pt, 144 dpi") << 8 << 144 << 16 << 16;
+    QTest::newRow("a half: 3 pt, 84 dpi") << 3 << 84 << 4 << 3;
+}
+
+void FileNamePromptTest::promptFontRoundsWhereDialogFontsTruncate() {
+    QFETCH(int, points);
+    QFETCH(int, dpi);
+    QFETCH(int, prompt);
+    QFETCH(int, dialogs);
+    QCOMPARE(dialogManagerFont(points, dpi).pixelSize(), prompt);
+    QCOMPARE(dialogFont(points, dpi).pixelSize(), dialogs);
 }
 
 void FileNamePromptTest::isLaidOutInItsFontsDialogUnits() {
@@ -121,29 +150,32 @@ void FileNamePromptTest::isLaidOutInItsFontsDialogUnits() {
     QVERIFY(!prompt.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!prompt.windowFlags().testFlag(Qt::WindowSystemMenuHint));
 
-    // The base units, worked out here from the 8-point font's own metrics.
-    const QFont font = dialogFont(8);
-    QCOMPARE(prompt.font(), font);
-    const QFontMetrics metrics(font);
-    int letters = 0;
-    for (const QChar c : QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))
-        letters += metrics.horizontalAdvance(c);
-    const DialogUnits units(qRound(letters / 52.0), metrics.height());
-    QCOMPARE(DialogUnits(font).baseWidth(), units.baseWidth());
+    // The dialog manager's 8-point font at 96 dpi: 11 pixels of the bold face.
+    const QFontInfo face(prompt.font());
+    QCOMPARE(face.family(), QStringLiteral("DejaVu Sans Condensed"));
+    QCOMPARE(face.styleName(), QStringLiteral("Condensed Bold"));
+    QCOMPARE(face.pixelSize(), 11);
+    // Worked out from DejaVuSansCondensed-Bold.ttf (2048 units per em): the 52 letters advance
+    // 357 whole pixels at 11 px, so the base width is (357 / 26 + 1) / 2 = 7; ascent 1901 and
+    // descent 483 units are 10.2 and 2.6 pixels, so the height is 10 + 3 = 13.
+    const DialogUnits units(prompt.font());
+    QCOMPARE(units.baseWidth(), 7);
+    QCOMPARE(units.baseHeight(), 13);
 
-    QCOMPARE(prompt.size(), units.size(165, 67));
+    // x units are 7/4 pixels and y units 13/8, rounded: 165 x 67 is 288.75 x 108.875.
+    QCOMPARE(prompt.size(), QSize(289, 109));
     QCOMPARE(prompt.pos(),
-             QGuiApplication::primaryScreen()->geometry().topLeft() + units.point(70, 70));
+             QGuiApplication::primaryScreen()->geometry().topLeft() + QPoint(123, 114));
     const struct {
         int id;
         const char* type;
         QRect geometry;
         QString text;
     } expected[] = {
-        {7001, "QLineEdit", units.rect(5, 20, 155, 15), {}},
-        {7002, "QLabel", units.rect(5, 5, 155, 15), "Nombre del fichero sin extension"},
-        {7003, "QPushButton", units.rect(5, 45, 50, 15), "Aceptar"},
-        {7004, "QPushButton", units.rect(110, 45, 50, 15), "Cancelar"},
+        {7001, "QLineEdit", QRect(9, 33, 271, 24), {}},
+        {7002, "QLabel", QRect(9, 8, 271, 24), "Nombre del fichero sin extension"},
+        {7003, "QPushButton", QRect(9, 73, 88, 24), "Aceptar"},
+        {7004, "QPushButton", QRect(193, 73, 88, 24), "Cancelar"},
     };
     const QObjectList children = prompt.children();
     int index = 0;
@@ -153,7 +185,8 @@ void FileNamePromptTest::isLaidOutInItsFontsDialogUnits() {
         QCOMPARE(widget->objectName(), QString::number(entry.id));
         QVERIFY(widget->inherits(entry.type));
         QCOMPARE(widget->geometry(), entry.geometry);
-        QCOMPARE(widget->font(), dialogFont(10));
+        QCOMPARE(widget->font().pixelSize(), 13); // 10 points
+        QVERIFY(widget->font().bold());
         if (auto* button = qobject_cast<QPushButton*>(widget)) {
             QCOMPARE(button->text(), entry.text);
             QVERIFY(!button->autoDefault());

@@ -79,6 +79,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::drawingAreaPressed(const QMouseEvent& event) {
+    if (!area->insideBorder(event.position()))
+        return;
     const QPoint position = DrawingArea::innerPosition(event.position());
     if (editor.hasTable()) {
         // The keyboard goes on from the cell last pressed.

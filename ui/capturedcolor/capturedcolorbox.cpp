@@ -2,6 +2,7 @@
 
 #include "document/cell.h"
 #include "draw/drawsurface.h"
+#include "ui/controls/buttonkeyfilter.h"
 #include "ui/controls/controltable.h"
 #include "ui/controls/dialogfont.h"
 #include "ui/controls/dialogplacement.h"
@@ -61,6 +62,7 @@ void CapturedColorBox::buildControls() {
     accept->setObjectName(controlName(CapturedAccept));
     accept->setGeometry(232, 136, 64, 24);
     accept->setFont(surface->requestFont(QLatin1String(DialogFontFace), 10, StyleBold)->font);
+    ButtonKeyFilter::install(accept);
 }
 
 void CapturedColorBox::fillSwatch(ColorRef color) {

@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextDocument>
 #include <array>
 
 namespace quelvara {
@@ -106,6 +107,9 @@ std::string toStored(const QString& text) {
 
 QString takeCellText(const QString& content) {
     QString text = content;
+    // The text box's raw text ends paragraphs with U+2029 and soft breaks with U+2028.
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
@@ -140,11 +144,8 @@ void CellPropertiesDialog::buildControls(const QStringList& families) {
         return surface->requestFont(QLatin1String(DialogFontFace), points, StyleBold)->font;
     };
     for (const ControlEntry& row : Controls) {
+        // Its buttons are no default buttons: Enter in the size field presses no "...".
         QWidget* control = buildControl(this, row, sharedFont);
-        if (auto* button = qobject_cast<QPushButton*>(control)) {
-            // Enter in the size field must not press a "..." button.
-            button->setAutoDefault(false);
-        }
         if (row.kind == FontFamilies) {
             fontList = static_cast<FontList*>(control);
             fontList->setEntryHeight(fontList->defaultEntryHeight() + 4);
@@ -274,7 +275,8 @@ void CellPropertiesDialog::styleToggled(QCheckBox* box, std::int32_t CellFormat:
 
 void CellPropertiesDialog::take() {
     state.commitCellEditState();
-    state.text = toStored(takeCellText(textBox->toPlainText()));
+    // The raw text: the plain text would turn every no-break space into a space.
+    state.text = toStored(takeCellText(textBox->document()->toRawText()));
     acceptedFlag = true;
     accept();
 }

@@ -49,9 +49,9 @@ enum CellPropertiesControl : int {
 
 inline constexpr int CellTextBoxLimit = 273;
 
-// The text the text box's content gives on "Aceptar": its first 273 characters, each line
-// break (CR LF, CR or LF) then one space. Breaks count as CR LF, as the platform's edit
-// control holds them.
+// The text the text box's raw content gives on "Aceptar": its first 273 characters, each line
+// break (a paragraph or line separator, CR LF, CR or LF) then one space. Breaks count as CR LF,
+// as the platform's edit control holds them.
 QString takeCellText(const QString& content);
 
 // "Propiedades Texto": edits the CellEditState's working set and alignment; "Aceptar" commits

@@ -1,5 +1,6 @@
 #include "ui/controls/controltable.h"
 
+#include "ui/controls/buttonkeyfilter.h"
 #include "ui/controls/dialogfont.h"
 #include "ui/controls/fontlist.h"
 #include "ui/controls/imagecontrol.h"
@@ -41,8 +42,11 @@ QWidget* makeControl(QWidget* parent, ControlKind kind, const QString& text) {
         return makeLabel(parent, text, Qt::AlignLeft);
     case ControlKind::CenteredLabel:
         return makeLabel(parent, text, Qt::AlignHCenter);
-    case ControlKind::Button:
-        return new QPushButton(text, parent);
+    case ControlKind::Button: {
+        auto* button = new QPushButton(text, parent);
+        ButtonKeyFilter::install(button);
+        return button;
+    }
     case ControlKind::TextBox:
         return new QLineEdit(text, parent);
     case ControlKind::ListBox: {

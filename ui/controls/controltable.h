@@ -37,7 +37,8 @@ struct ControlEntry {
 // The font of an entry with `points` above 0; by default dialogFont.
 using ControlFont = std::function<QFont(int points)>;
 
-// Builds a control as a child of `parent`: objectName is its id in decimal.
+// Builds a control as a child of `parent`: objectName is its id in decimal. A push button takes
+// Enter as a press (ButtonKeyFilter).
 QWidget* buildControl(QWidget* parent, const ControlEntry& entry, const ControlFont& fontAt = {});
 void buildControls(QWidget* parent, std::span<const ControlEntry> table);
 

@@ -7,17 +7,36 @@
 
 namespace quelvara {
 
-QFont dialogFont(int points, int dpiY) {
+namespace {
+
+QFont boldDialogFace(int height) {
     QFont font(QString::fromLatin1(DialogFontFace));
     font.setBold(true);
-    font.setPixelSize(std::max(1, std::abs(dialogFontHeight(points, dpiY))));
+    font.setPixelSize(std::max(1, std::abs(height)));
     return font;
 }
 
-QFont dialogFont(int points) {
+int screenDpiY() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const int dpi = screen ? qRound(screen->logicalDotsPerInchY()) : 96;
-    return dialogFont(points, dpi);
+    return screen ? qRound(screen->logicalDotsPerInchY()) : 96;
+}
+
+} // namespace
+
+QFont dialogFont(int points, int dpiY) {
+    return boldDialogFace(dialogFontHeight(points, dpiY));
+}
+
+QFont dialogFont(int points) {
+    return dialogFont(points, screenDpiY());
+}
+
+QFont dialogManagerFont(int points, int dpiY) {
+    return boldDialogFace(dialogManagerFontHeight(points, dpiY));
+}
+
+QFont dialogManagerFont(int points) {
+    return dialogManagerFont(points, screenDpiY());
 }
 
 } // namespace quelvara

@@ -12,8 +12,19 @@ constexpr int dialogFontHeight(int points, int dpiY) {
     return -(dpiY * points) / 72;
 }
 
+// The height the platform's dialog manager gives a dialog's own font, the one its dialog units
+// come from: -MulDiv(points, dpi, 72), rounded to the nearest (8 points at 96 dpi: -11, where
+// dialogFontHeight gives -10).
+constexpr int dialogManagerFontHeight(int points, int dpiY) {
+    return -((dpiY * points + 36) / 72);
+}
+
 // The bold face of the dialogs' labels and buttons at the given size.
 QFont dialogFont(int points, int dpiY);
 QFont dialogFont(int points); // at the primary screen's logical dpi
+
+// The same face at the dialog manager's height: the font of a dialog laid out in dialog units.
+QFont dialogManagerFont(int points, int dpiY);
+QFont dialogManagerFont(int points); // at the primary screen's logical dpi
 
 } // namespace quelvara

@@ -33,6 +33,10 @@ QPoint ImageControl::innerPosition(QPointF widgetPosition) {
             static_cast<int>(std::floor(widgetPosition.y())) - ImageControlBorder};
 }
 
+bool ImageControl::insideBorder(QPointF widgetPosition) const {
+    return QRect(QPoint(), contentsRect().size()).contains(innerPosition(widgetPosition));
+}
+
 const QImage& ImageControl::sharpImage(qreal ratio) {
     if (sharpStale || ratio != sharpRatio) {
         // Whole device pixels, rounded up: 982 pixels at 1.25 are 1,227.5.

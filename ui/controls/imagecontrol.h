@@ -30,6 +30,8 @@ public:
     // Widget coordinates to those of the image, where drawn pixels count from; the border lies
     // outside the image, at -1.
     static QPoint innerPosition(QPointF widgetPosition);
+    // Whether a widget position lies inside the border: only presses there are the control's.
+    bool insideBorder(QPointF widgetPosition) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

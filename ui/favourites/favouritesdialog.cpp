@@ -107,7 +107,9 @@ bool FavouritesDialog::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::MouseMove) {
             pointerMoved(
                 ImageControl::innerPosition(static_cast<const QMouseEvent*>(event)->position()));
-        } else if (event->type() == QEvent::MouseButtonPress) {
+        } else if (event->type() == QEvent::MouseButtonPress &&
+                   // A press on the border is not on the palette.
+                   paletteArea->insideBorder(static_cast<const QMouseEvent*>(event)->position())) {
             const auto* mouse = static_cast<const QMouseEvent*>(event);
             if (mouse->button() == Qt::LeftButton) {
                 leftPressed(ImageControl::innerPosition(mouse->position()));
@@ -153,17 +155,9 @@ void FavouritesDialog::leftPressed(QPoint position) {
 
 void FavouritesDialog::rightPressed(QPoint position) {
     surface->attachTarget(paletteArea->drawTarget());
-    const QSize size = surface->targetSize();
-    const bool inside = position.x() >= 0 && position.y() >= 0 && position.x() < size.width() &&
-                        position.y() < size.height();
-    // A press on the border is not on the palette.
-    if (inside) {
-        captured = surface->readPixel(position.x(), position.y());
-    }
+    captured = surface->readPixel(position.x(), position.y());
     surface->detachTarget();
-    if (inside) {
-        showSelected();
-    }
+    showSelected();
 }
 
 // One message for a failed store; the palette stays changed so nothing is lost.

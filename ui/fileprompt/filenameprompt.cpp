@@ -53,7 +53,7 @@ FileNamePrompt::FileNamePrompt(EditorCore& core, QWidget* owner)
       message(showMessage) {
     setWindowTitle(QStringLiteral("Nombre del fichero"));
     setWindowModality(Qt::WindowModal);
-    setFont(dialogFont(FileNamePromptFontPoints));
+    setFont(dialogManagerFont(FileNamePromptFontPoints));
     buildLayout();
     nameBox->setText(QString::fromStdU16String(decodeWindows1252(core.workName())));
     connect(findControl<QPushButton>(this, FileNameAccept), &QPushButton::clicked, this,
@@ -70,12 +70,8 @@ void FileNamePrompt::buildLayout() {
         const ControlEntry control{entry.id, entry.kind,
                                    units.rect(entry.x, entry.y, entry.width, entry.height),
                                    entry.text, FileNameControlPoints};
-        QWidget* widget = buildControl(this, control);
-        if (auto* button = qobject_cast<QPushButton*>(widget)) {
-            // No default button: Enter in the text box presses nothing.
-            button->setAutoDefault(false);
-            button->setDefault(false);
-        }
+        // Its buttons are no default buttons: Enter in the text box presses nothing.
+        buildControl(this, control);
     }
     nameBox = findControl<QLineEdit>(this, FileNameBox);
     nameBox->setAccessibleName(QStringLiteral("Nombre del fichero"));
