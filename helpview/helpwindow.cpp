@@ -13,8 +13,8 @@
 
 namespace quelvara {
 
-HelpWindow::HelpWindow(const PageLoader& load)
-    : strip(composePageStrip(load)), view(PageWidth, PageHeight, QImage::Format_RGB32) {
+HelpWindow::HelpWindow(const PageLoader& load, int scale)
+    : strip(composePageStrip(load, scale)), view(makePageImage(strip)) {
     createWindow();
     addPageArea();
     menu.buildPagesMenu(*this, [this](int id) { onCommand(id); });

@@ -24,46 +24,55 @@ void drawMissingPageNotice(QPainter& painter, int page, int top) {
                      QStringLiteral("No se ha podido cargar la pagina %1 de la ayuda.").arg(page));
 }
 
-// The rows of one page in the strip, as an image of its own over the strip's memory, so that
-// pages can be drawn side by side without sharing a painter or an image.
+// The rows of one page and its gap in the strip, as an image of its own over the strip's
+// memory, so that pages can be drawn side by side without sharing a painter or an image.
 struct StripMemory {
     uchar* bits;
     qsizetype bytesPerLine;
+    int scale;
 };
 
 QImage pageRegion(StripMemory strip, int page) {
-    const qsizetype top = (page - FirstPage) * PageSpacing;
-    return QImage(strip.bits + top * strip.bytesPerLine, PageWidth, PageHeight, strip.bytesPerLine,
-                  QImage::Format_RGB32);
+    const qsizetype top = qsizetype(page - FirstPage) * PageSpacing * strip.scale;
+    QImage region(strip.bits + top * strip.bytesPerLine, PageWidth * strip.scale,
+                  PageSpacing * strip.scale, strip.bytesPerLine, QImage::Format_RGB32);
+    region.setDevicePixelRatio(strip.scale);
+    return region;
 }
 
 void drawPage(StripMemory strip, int page, const PageLoader& load) {
     QImage region = pageRegion(strip, page);
+    // Each worker whitens its own rows: the whole strip is touched once, in parallel.
+    region.fill(Qt::white);
     QPainter painter(&region);
     const QImage image = load(page);
     if (image.isNull()) {
         drawMissingPageNotice(painter, page, 0);
-    } else {
-        painter.drawImage(QPoint(0, 0), image, QRect(0, 0, PageWidth, PageHeight));
+        return;
     }
+    const qreal ratio = image.devicePixelRatio();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, ratio != strip.scale);
+    painter.drawImage(QRectF(0, 0, PageWidth, PageHeight), image,
+                      QRectF(0, 0, PageWidth * ratio, PageHeight * ratio));
 }
 
 } // namespace
 
-QImage loadPageImage(int page) {
-    return QImage(helpImagePath(FirstPageImage + page - FirstPage));
+QImage loadPageImage(int page, int scale) {
+    return loadHelpImage(FirstPageImage + page - FirstPage, scale);
 }
 
-QImage composePageStrip(const PageLoader& load) {
-    QImage strip(PageWidth, StripHeight, QImage::Format_RGB32);
-    strip.fill(Qt::white);
+QImage composePageStrip(const PageLoader& load, int scale) {
+    const PageLoader pages = load ? load : [scale](int page) { return loadPageImage(page, scale); };
+    QImage strip(PageWidth * scale, StripHeight * scale, QImage::Format_RGB32);
+    strip.setDevicePixelRatio(scale);
     // Decoding the pages is most of the start-up: a few workers, each decoding one page at a
     // time, so only a few decoded pages exist at once.
-    const StripMemory memory{strip.bits(), strip.bytesPerLine()};
+    const StripMemory memory{strip.bits(), strip.bytesPerLine(), scale};
     std::atomic<int> next = FirstPage;
     const auto work = [&] {
         for (int page = next++; page <= LastPage; page = next++) {
-            drawPage(memory, page, load);
+            drawPage(memory, page, pages);
         }
     };
     const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1U, 4U);
@@ -78,16 +87,26 @@ QImage composePageStrip(const PageLoader& load) {
     return strip;
 }
 
+QImage makePageImage(const QImage& strip) {
+    const qreal scale = strip.devicePixelRatio();
+    QImage view(QSize(PageWidth, PageHeight) * scale, strip.format());
+    view.setDevicePixelRatio(scale);
+    return view;
+}
+
 void renderPageImage(QImage& pageImage, const QImage& strip, qint64 stripTop) {
     Q_ASSERT(pageImage.bytesPerLine() == strip.bytesPerLine());
     pageImage.fill(Qt::white);
+    // Page pixels to the images' rows.
+    const auto scale = static_cast<qint64>(strip.devicePixelRatio());
+    const qint64 top = std::clamp<qint64>(stripTop, -StripHeight, PageHeight) * scale;
     const qint64 height = pageImage.height();
-    const qint64 first = std::clamp<qint64>(stripTop, 0, height);
-    const qint64 last = std::clamp<qint64>(stripTop + strip.height(), 0, height);
+    const qint64 first = std::clamp<qint64>(top, 0, height);
+    const qint64 last = std::clamp<qint64>(top + strip.height(), 0, height);
     if (first < last) {
         // Same width: the rows lie back to back in both images, one block.
         std::memcpy(pageImage.scanLine(static_cast<int>(first)),
-                    strip.constScanLine(static_cast<int>(first - stripTop)),
+                    strip.constScanLine(static_cast<int>(first - top)),
                     static_cast<std::size_t>((last - first) * strip.bytesPerLine()));
     }
 }

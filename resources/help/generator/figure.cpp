@@ -35,8 +35,7 @@ QImage fittedPicture(const QImage& picture, QSize box) {
     }
     // The page pixels the 1x picture gets, so both sets lay the page out alike.
     const QSize fitted = size.scaled(box, Qt::KeepAspectRatio);
-    QImage scaled =
-        picture.scaled(fitted * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage scaled = picture.scaled(fitted * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     scaled.setDevicePixelRatio(ratio);
     return scaled;
 }
@@ -90,8 +89,8 @@ QImage makeFigure(const QImage* picture, QSize box, const QString& caption, int 
     if (!captionRect.isNull()) {
         painter.setFont(font);
         painter.setPen(CaptionColor);
-        painter.drawText(QRect(leftPadding, shownSize.height() + 2 + CaptionGap, width - leftPadding,
-                               captionRect.height()),
+        painter.drawText(QRect(leftPadding, shownSize.height() + 2 + CaptionGap,
+                               width - leftPadding, captionRect.height()),
                          Qt::AlignHCenter | Qt::TextWordWrap, captionText);
     }
     return figure;
