@@ -10,17 +10,21 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <algorithm>
+#include <future>
 
 namespace quelvara {
 
-HelpWindow::HelpWindow(const PageLoader& load, int scale)
-    : strip(composePageStrip(load, scale)), view(makePageImage(strip)) {
+HelpWindow::HelpWindow(const PageLoader& load, int scale) {
+    // The pages are decoded while the window is built.
+    std::future<QImage> composing = std::async(std::launch::async, composePageStrip, load, scale);
     createWindow();
     addPageArea();
     menu.buildPagesMenu(*this, [this](int id) { onCommand(id); });
     menu.followPage(page);
     placeWindow();
     area->installEventFilter(this);
+    strip = composing.get();
+    view = makePageImage(strip);
     render();
 }
 

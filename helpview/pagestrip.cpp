@@ -4,6 +4,7 @@
 #include "helpview/helpresources.h"
 
 #include <QFont>
+#include <QImageReader>
 #include <QPainter>
 #include <algorithm>
 #include <atomic>
@@ -40,12 +41,43 @@ QImage pageRegion(StripMemory strip, int page) {
     return region;
 }
 
+uchar* pageRows(StripMemory strip, int page) {
+    return strip.bits +
+           qsizetype(page - FirstPage) * PageSpacing * strip.scale * strip.bytesPerLine;
+}
+
+// An embedded page decoded straight into its rows of the strip: no page image of its own and no
+// conversion. False when the file is not an opaque page of the strip's size, so that the rows
+// hold nothing worth keeping.
+bool decodeIntoStrip(StripMemory strip, int page) {
+    QImageReader reader(helpImagePath(FirstPageImage + page - FirstPage, strip.scale));
+    QImage rows(pageRows(strip, page), PageWidth * strip.scale, PageHeight * strip.scale,
+                strip.bytesPerLine, QImage::Format_ARGB32);
+    if (!reader.read(&rows) || rows.constBits() != pageRows(strip, page)) {
+        return false;
+    }
+    for (int y = 0; y < rows.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rows.constScanLine(y));
+        if (!std::all_of(line, line + rows.width(), [](QRgb p) { return qAlpha(p) == 255; })) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void drawPage(StripMemory strip, int page, const PageLoader& load) {
     QImage region = pageRegion(strip, page);
-    // Each worker whitens its own rows: the whole strip is touched once, in parallel.
+    const int pageHeight = PageHeight * strip.scale;
+    if (!load && decodeIntoStrip(strip, page)) {
+        // Only the gap below the page is left to whiten.
+        std::memset(
+            region.scanLine(pageHeight), 0xFF,
+            static_cast<std::size_t>((region.height() - pageHeight) * region.bytesPerLine()));
+        return;
+    }
     region.fill(Qt::white);
     QPainter painter(&region);
-    const QImage image = load(page);
+    const QImage image = load ? load(page) : loadPageImage(page, strip.scale);
     if (image.isNull()) {
         drawMissingPageNotice(painter, page, 0);
         return;
@@ -63,19 +95,19 @@ QImage loadPageImage(int page, int scale) {
 }
 
 QImage composePageStrip(const PageLoader& load, int scale) {
-    const PageLoader pages = load ? load : [scale](int page) { return loadPageImage(page, scale); };
     QImage strip(PageWidth * scale, StripHeight * scale, QImage::Format_RGB32);
     strip.setDevicePixelRatio(scale);
-    // Decoding the pages is most of the start-up: a few workers, each decoding one page at a
-    // time, so only a few decoded pages exist at once.
+    // Decoding the pages is most of the start-up: a worker for each page where the machine has
+    // the cores. The embedded pages are decoded in place, so no page exists twice.
     const StripMemory memory{strip.bits(), strip.bytesPerLine(), scale};
     std::atomic<int> next = FirstPage;
     const auto work = [&] {
         for (int page = next++; page <= LastPage; page = next++) {
-            drawPage(memory, page, pages);
+            drawPage(memory, page, load);
         }
     };
-    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1U, 4U);
+    const unsigned workers =
+        std::clamp(std::thread::hardware_concurrency(), 1U, unsigned(LastPage));
     std::vector<std::thread> helpers;
     for (unsigned i = 1; i < workers; ++i) {
         helpers.emplace_back(work);

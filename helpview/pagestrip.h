@@ -13,9 +13,9 @@ QImage loadPageImage(int page, int scale = 1);
 
 // All pages one under the other, each followed by a white gap: 794 x 9200 in page pixels,
 // Format_RGB32, with `scale` device pixels to a page pixel (its devicePixelRatio). A page that
-// cannot be loaded stays white with a one-line notice at its top. `load` (by default the
-// embedded set of `scale`) is called from a few threads at once, once per page; an image of
-// another ratio is scaled to the page.
+// cannot be loaded stays white with a one-line notice at its top. `load` is called from several
+// threads at once, once per page; an image of another ratio is scaled to the page. Without it
+// the pages are the embedded set of `scale`.
 QImage composePageStrip(const PageLoader& load = {}, int scale = 1);
 
 // A view for `strip`: 794 x 900 page pixels at the strip's ratio and format.
