@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QWheelEvent>
 #include <algorithm>
+#include <future>
 
 namespace quelvara {
 
@@ -31,14 +32,17 @@ constexpr int PagePixels = PageAreaHeight;
 
 } // namespace
 
-HelpWindow::HelpWindow(const PageLoader& load)
-    : strip(composePageStrip(load)), view(PageWidth, PageHeight, QImage::Format_RGB32) {
+HelpWindow::HelpWindow(const PageLoader& load, int scale) {
+    // The pages are decoded while the window is built.
+    std::future<QImage> composing = std::async(std::launch::async, composePageStrip, load, scale);
     createWindow();
     addPageArea();
     menu.buildPagesMenu(*this, [this](int id) { onCommand(id); });
     menu.followPage(page);
     placeWindow();
     area->installEventFilter(this);
+    strip = composing.get();
+    view = makePageImage(strip);
     render();
 }
 

@@ -2,6 +2,7 @@
 
 #include "helpview/helpids.h"
 #include "helpview/helpmessage.h"
+#include "helpview/helpresources.h"
 #include "helpview/pagesmenu.h"
 #include "helpview/pagestrip.h"
 
@@ -25,7 +26,9 @@ class HelpWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit HelpWindow(const PageLoader& load = loadPageImage);
+    // The pages come from `load`, by default the embedded set for the screen; `scale` is the
+    // strip's device pixel ratio.
+    explicit HelpWindow(const PageLoader& load = {}, int scale = screenHelpImageScale());
     ~HelpWindow() override;
 
     void onCommand(int id);

@@ -32,11 +32,16 @@ void PageArea::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void PageArea::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const QRect shown = source == nullptr ? QRect() : source->rect() & rect();
+    // The image may carry a device pixel ratio: places here are in its logical pixels.
+    const QRect shown = source == nullptr
+                            ? QRect()
+                            : QRect(QPoint(), source->deviceIndependentSize().toSize()) & rect();
     const QRect dirty = event->rect();
     if (shown.isValid()) {
         const QRect copied = shown & dirty;
-        painter.drawImage(copied.topLeft(), *source, copied);
+        const qreal ratio = source->devicePixelRatio();
+        painter.drawImage(copied, *source,
+                          QRectF(QPointF(copied.topLeft()) * ratio, QSizeF(copied.size()) * ratio));
     }
     // The band right of the image (and below it, were it shorter) stays white.
     for (const QRect& part : (QRegion(dirty) - shown)) {

@@ -28,7 +28,7 @@ void PagesMenu::buildPagesMenu(QMainWindow& window, std::function<void(int)> onC
 }
 
 QAction* PagesMenu::addItem(QMenu& menu, const char* text, int id, int image) {
-    QAction* item = menu.addAction(QIcon(helpImagePath(image)), QString::fromUtf8(text));
+    QAction* item = menu.addAction(menuImageIcon(image), QString::fromUtf8(text));
     item->setObjectName(QString::number(id));
     item->setData(id);
     item->setIconVisibleInMenu(true);

@@ -4,6 +4,7 @@
 #include "helpview/helpresources.h"
 
 #include <QFont>
+#include <QImageReader>
 #include <QPainter>
 #include <algorithm>
 #include <atomic>
@@ -24,49 +25,89 @@ void drawMissingPageNotice(QPainter& painter, int page, int top) {
                      QStringLiteral("No se ha podido cargar la pagina %1 de la ayuda.").arg(page));
 }
 
-// The rows of one page in the strip, as an image of its own over the strip's memory, so that
-// pages can be drawn side by side without sharing a painter or an image.
+// The rows of one page and its gap in the strip, as an image of its own over the strip's
+// memory, so that pages can be drawn side by side without sharing a painter or an image.
 struct StripMemory {
     uchar* bits;
     qsizetype bytesPerLine;
+    int scale;
 };
 
 QImage pageRegion(StripMemory strip, int page) {
-    const qsizetype top = (page - FirstPage) * PageSpacing;
-    return QImage(strip.bits + top * strip.bytesPerLine, PageWidth, PageHeight, strip.bytesPerLine,
-                  QImage::Format_RGB32);
+    const qsizetype top = qsizetype(page - FirstPage) * PageSpacing * strip.scale;
+    QImage region(strip.bits + top * strip.bytesPerLine, PageWidth * strip.scale,
+                  PageSpacing * strip.scale, strip.bytesPerLine, QImage::Format_RGB32);
+    region.setDevicePixelRatio(strip.scale);
+    return region;
+}
+
+uchar* pageRows(StripMemory strip, int page) {
+    return strip.bits +
+           qsizetype(page - FirstPage) * PageSpacing * strip.scale * strip.bytesPerLine;
+}
+
+// An embedded page decoded straight into its rows of the strip: no page image of its own and no
+// conversion. False when the file is not an opaque page of the strip's size, so that the rows
+// hold nothing worth keeping.
+bool decodeIntoStrip(StripMemory strip, int page) {
+    QImageReader reader(helpImagePath(FirstPageImage + page - FirstPage, strip.scale));
+    QImage rows(pageRows(strip, page), PageWidth * strip.scale, PageHeight * strip.scale,
+                strip.bytesPerLine, QImage::Format_ARGB32);
+    if (!reader.read(&rows) || rows.constBits() != pageRows(strip, page)) {
+        return false;
+    }
+    for (int y = 0; y < rows.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rows.constScanLine(y));
+        if (!std::all_of(line, line + rows.width(), [](QRgb p) { return qAlpha(p) == 255; })) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void drawPage(StripMemory strip, int page, const PageLoader& load) {
     QImage region = pageRegion(strip, page);
+    const int pageHeight = PageHeight * strip.scale;
+    if (!load && decodeIntoStrip(strip, page)) {
+        // Only the gap below the page is left to whiten.
+        std::memset(
+            region.scanLine(pageHeight), 0xFF,
+            static_cast<std::size_t>((region.height() - pageHeight) * region.bytesPerLine()));
+        return;
+    }
+    region.fill(Qt::white);
     QPainter painter(&region);
-    const QImage image = load(page);
+    const QImage image = load ? load(page) : loadPageImage(page, strip.scale);
     if (image.isNull()) {
         drawMissingPageNotice(painter, page, 0);
-    } else {
-        painter.drawImage(QPoint(0, 0), image, QRect(0, 0, PageWidth, PageHeight));
+        return;
     }
+    const qreal ratio = image.devicePixelRatio();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, ratio != strip.scale);
+    painter.drawImage(QRectF(0, 0, PageWidth, PageHeight), image,
+                      QRectF(0, 0, PageWidth * ratio, PageHeight * ratio));
 }
 
 } // namespace
 
-QImage loadPageImage(int page) {
-    return QImage(helpImagePath(FirstPageImage + page - FirstPage));
+QImage loadPageImage(int page, int scale) {
+    return loadHelpImage(FirstPageImage + page - FirstPage, scale);
 }
 
-QImage composePageStrip(const PageLoader& load) {
-    QImage strip(PageWidth, StripHeight, QImage::Format_RGB32);
-    strip.fill(Qt::white);
-    // Decoding the pages is most of the start-up: a few workers, each decoding one page at a
-    // time, so only a few decoded pages exist at once.
-    const StripMemory memory{strip.bits(), strip.bytesPerLine()};
+QImage composePageStrip(const PageLoader& load, int scale) {
+    QImage strip(PageWidth * scale, StripHeight * scale, QImage::Format_RGB32);
+    strip.setDevicePixelRatio(scale);
+    // Decoding the pages is most of the start-up: a worker for each page where the machine has
+    // the cores. The embedded pages are decoded in place, so no page exists twice.
+    const StripMemory memory{strip.bits(), strip.bytesPerLine(), scale};
     std::atomic<int> next = FirstPage;
     const auto work = [&] {
         for (int page = next++; page <= LastPage; page = next++) {
             drawPage(memory, page, load);
         }
     };
-    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1U, 4U);
+    const unsigned workers =
+        std::clamp(std::thread::hardware_concurrency(), 1U, unsigned(LastPage));
     std::vector<std::thread> helpers;
     for (unsigned i = 1; i < workers; ++i) {
         helpers.emplace_back(work);
@@ -78,16 +119,26 @@ QImage composePageStrip(const PageLoader& load) {
     return strip;
 }
 
+QImage makePageImage(const QImage& strip) {
+    const qreal scale = strip.devicePixelRatio();
+    QImage view(QSize(PageWidth, PageHeight) * scale, strip.format());
+    view.setDevicePixelRatio(scale);
+    return view;
+}
+
 void renderPageImage(QImage& pageImage, const QImage& strip, qint64 stripTop) {
     Q_ASSERT(pageImage.bytesPerLine() == strip.bytesPerLine());
     pageImage.fill(Qt::white);
+    // Page pixels to the images' rows.
+    const auto scale = static_cast<qint64>(strip.devicePixelRatio());
+    const qint64 top = std::clamp<qint64>(stripTop, -StripHeight, PageHeight) * scale;
     const qint64 height = pageImage.height();
-    const qint64 first = std::clamp<qint64>(stripTop, 0, height);
-    const qint64 last = std::clamp<qint64>(stripTop + strip.height(), 0, height);
+    const qint64 first = std::clamp<qint64>(top, 0, height);
+    const qint64 last = std::clamp<qint64>(top + strip.height(), 0, height);
     if (first < last) {
         // Same width: the rows lie back to back in both images, one block.
         std::memcpy(pageImage.scanLine(static_cast<int>(first)),
-                    strip.constScanLine(static_cast<int>(first - stripTop)),
+                    strip.constScanLine(static_cast<int>(first - top)),
                     static_cast<std::size_t>((last - first) * strip.bytesPerLine()));
     }
 }

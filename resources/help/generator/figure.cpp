@@ -20,15 +20,29 @@ QFont captionFont() {
     return font;
 }
 
-QImage fittedPicture(const QImage& picture, QSize box) {
-    if (picture.width() <= box.width() && picture.height() <= box.height()) {
-        return picture;
-    }
-    return picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+QSize pageSize(const QImage& image) {
+    return image.deviceIndependentSize().toSize();
 }
 
-QImage placeholder(QSize box, const QString& caption) {
-    QImage image(box, QImage::Format_ARGB32);
+QImage fittedPicture(const QImage& picture, QSize box) {
+    const QSize size = pageSize(picture);
+    if (size.width() <= box.width() && size.height() <= box.height()) {
+        return picture;
+    }
+    const qreal ratio = picture.devicePixelRatio();
+    if (ratio == 1) {
+        return picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    // The page pixels the 1x picture gets, so both sets lay the page out alike.
+    const QSize fitted = size.scaled(box, Qt::KeepAspectRatio);
+    QImage scaled = picture.scaled(fitted * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    return scaled;
+}
+
+QImage placeholder(QSize box, const QString& caption, int scale) {
+    QImage image(box * scale, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(scale);
     image.fill(QColor(0xf3, 0xf5, 0xf8));
     QPainter painter(&image);
     painter.setPen(QPen(FrameColor, 1.5, Qt::DashLine));
@@ -46,10 +60,12 @@ QImage placeholder(QSize box, const QString& caption) {
 
 } // namespace
 
-QImage makeFigure(const QImage* picture, QSize box, const QString& caption, int leftPadding) {
+QImage makeFigure(const QImage* picture, QSize box, const QString& caption, int leftPadding,
+                  int scale) {
     const QImage shown =
-        picture != nullptr ? fittedPicture(*picture, box) : placeholder(box, caption);
-    const int frameWidth = shown.width() + 2;
+        picture != nullptr ? fittedPicture(*picture, box) : placeholder(box, caption, scale);
+    const QSize shownSize = pageSize(shown);
+    const int frameWidth = shownSize.width() + 2;
     const QFont font = captionFont();
     const QFontMetrics metrics(font);
     const QString captionText = picture != nullptr ? caption : QString();
@@ -60,20 +76,21 @@ QImage makeFigure(const QImage* picture, QSize box, const QString& caption, int 
                                    Qt::AlignHCenter | Qt::TextWordWrap, captionText);
     const int width = std::max(frameWidth, captionRect.width()) + leftPadding;
     const int height =
-        shown.height() + 2 + (captionRect.isNull() ? 0 : CaptionGap + captionRect.height());
+        shownSize.height() + 2 + (captionRect.isNull() ? 0 : CaptionGap + captionRect.height());
 
-    QImage figure(width, height, QImage::Format_ARGB32);
+    QImage figure(width * scale, height * scale, QImage::Format_ARGB32);
+    figure.setDevicePixelRatio(scale);
     figure.fill(Qt::white);
     QPainter painter(&figure);
     const int left = leftPadding + (width - leftPadding - frameWidth) / 2;
     painter.drawImage(left + 1, 1, shown);
     painter.setPen(FrameColor);
-    painter.drawRect(left, 0, frameWidth - 1, shown.height() + 1);
+    painter.drawRect(left, 0, frameWidth - 1, shownSize.height() + 1);
     if (!captionRect.isNull()) {
         painter.setFont(font);
         painter.setPen(CaptionColor);
-        painter.drawText(QRect(leftPadding, shown.height() + 2 + CaptionGap, width - leftPadding,
-                               captionRect.height()),
+        painter.drawText(QRect(leftPadding, shownSize.height() + 2 + CaptionGap,
+                               width - leftPadding, captionRect.height()),
                          Qt::AlignHCenter | Qt::TextWordWrap, captionText);
     }
     return figure;

@@ -1,6 +1,8 @@
 // Builds the help viewer's embedded images: the ten pages from their sources with pictures of
 // the editor's own widgets, the menu images and the icon.
-// Usage: helpgen PAGE_SOURCE_FOLDER OUTPUT_FOLDER   (run with QT_QPA_PLATFORM=offscreen)
+// Usage: helpgen PAGE_SOURCE_FOLDER OUTPUT_FOLDER [2]   (run with QT_QPA_PLATFORM=offscreen)
+// With 2 it draws the set for finer screens: the same pages and menu images with the widgets
+// painted at device pixel ratio 2, written as "201@2x.png" and so on.
 
 #include "draw/fontsetup.h"
 #include "menuimages.h"
@@ -16,13 +18,17 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
 
 using namespace quelvara;
 
 namespace {
 
+int scale = 1;
+
 bool save(const QImage& image, const QDir& folder, int number) {
-    const QString path = folder.filePath(QStringLiteral("%1.png").arg(number));
+    const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+    const QString path = folder.filePath(QStringLiteral("%1%2.png").arg(number).arg(suffix));
     if (!image.save(path, "PNG")) {
         std::fprintf(stderr, "helpgen: cannot write %s\n", qPrintable(path));
         return false;
@@ -42,10 +48,12 @@ QColor menuBackground() {
 
 bool writeMenuImages(const QDir& out) {
     const QColor background = menuBackground();
-    return save(drawCurvedArrow(true, background), out, 301) &&
-           save(drawCurvedArrow(false, background), out, 302) &&
-           save(drawEndArrow(true, background), out, 303) &&
-           save(drawEndArrow(false, background), out, 304) && save(drawHelpIcon(), out, 101);
+    const bool arrows = save(drawCurvedArrow(true, background, scale), out, 301) &&
+                        save(drawCurvedArrow(false, background, scale), out, 302) &&
+                        save(drawEndArrow(true, background, scale), out, 303) &&
+                        save(drawEndArrow(false, background, scale), out, 304);
+    // The window manager scales the icon itself: one size is enough.
+    return arrows && (scale != 1 || save(drawHelpIcon(), out, 101));
 }
 
 bool writePage(const QDir& sources, const QDir& out, int number,
@@ -61,7 +69,7 @@ bool writePage(const QDir& sources, const QDir& out, int number,
     for (const QString& error : source.errors) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(error));
     }
-    const ComposedPage page = composePage(source, pictures, number);
+    const ComposedPage page = composePage(source, pictures, number, scale);
     for (const QString& name : page.missing) {
         std::printf("helpgen: page %d shows a placeholder for the picture \"%s\"\n", number,
                     qPrintable(name));
@@ -78,10 +86,16 @@ bool writePage(const QDir& sources, const QDir& out, int number,
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: helpgen PAGE_SOURCE_FOLDER OUTPUT_FOLDER\n");
+    if (argc == 4 && std::strcmp(argv[3], "2") == 0) {
+        scale = 2;
+    } else if (argc != 3) {
+        std::fprintf(stderr, "usage: helpgen PAGE_SOURCE_FOLDER OUTPUT_FOLDER [2]\n");
         return 2;
     }
+    // The whole toolkit paints at this ratio, so the widgets draw their text and lines for it;
+    // a scale left in the builder's environment must not reach the 1x set.
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
     const QDir sources(QString::fromLocal8Bit(argv[1]));
     const QDir out(QString::fromLocal8Bit(argv[2]));
     ToolkitArguments arguments(argv[0]);

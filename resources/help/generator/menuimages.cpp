@@ -15,16 +15,17 @@ QImage mirroredWhenLeft(const QImage& right, bool pointsLeft) {
     return pointsLeft ? right.mirrored(true, false) : right;
 }
 
-QImage blankMenuImage(QColor background) {
-    QImage image(MenuImageSize, MenuImageSize, QImage::Format_RGB888);
+QImage blankMenuImage(QColor background, int scale) {
+    QImage image(MenuImageSize * scale, MenuImageSize * scale, QImage::Format_RGB888);
+    image.setDevicePixelRatio(scale);
     image.fill(background);
     return image;
 }
 
 } // namespace
 
-QImage drawCurvedArrow(bool pointsLeft, QColor background) {
-    QImage image = blankMenuImage(background);
+QImage drawCurvedArrow(bool pointsLeft, QColor background, int scale) {
+    QImage image = blankMenuImage(background, scale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor blue(0x1f, 0x5f, 0xd0);
@@ -46,8 +47,8 @@ QImage drawCurvedArrow(bool pointsLeft, QColor background) {
     return mirroredWhenLeft(image, pointsLeft);
 }
 
-QImage drawEndArrow(bool pointsLeft, QColor background) {
-    QImage image = blankMenuImage(background);
+QImage drawEndArrow(bool pointsLeft, QColor background, int scale) {
+    QImage image = blankMenuImage(background, scale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor green(0x1e, 0x9a, 0x3a);

@@ -34,8 +34,8 @@ QString inlineHtml(const QString& text) {
 
 class HtmlBuilder {
 public:
-    HtmlBuilder(QTextDocument& document, const QHash<QString, QImage>& pictures)
-        : document(document), pictures(pictures) {}
+    HtmlBuilder(QTextDocument& document, const QHash<QString, QImage>& pictures, int scale)
+        : document(document), pictures(pictures), scale(scale) {}
 
     QString build(const PageSource& source) {
         for (const PageBlock& block : source.blocks) {
@@ -104,7 +104,7 @@ private:
         }
         const QImage* shown = found == pictures.end() ? nullptr : &found.value();
         const QImage figure =
-            makeFigure(shown, block.box, block.text, block.floatRight ? FloatPadding : 0);
+            makeFigure(shown, block.box, block.text, block.floatRight ? FloatPadding : 0, scale);
         const QString url = QStringLiteral("figura%1").arg(++figures);
         document.addResource(QTextDocument::ImageResource, QUrl(url), figure);
         if (block.floatRight) {
@@ -119,6 +119,7 @@ private:
 
     QTextDocument& document;
     const QHash<QString, QImage>& pictures;
+    int scale;
     QString html;
     QString openList;
     int figures = 0;
@@ -140,7 +141,7 @@ void drawFooter(QPainter& painter, int pageNumber) {
 } // namespace
 
 ComposedPage composePage(const PageSource& source, const QHash<QString, QImage>& pictures,
-                         int pageNumber) {
+                         int pageNumber, int scale) {
     ComposedPage page;
     QTextDocument document;
     QFont body(QStringLiteral("DejaVu Sans"));
@@ -149,7 +150,7 @@ ComposedPage composePage(const PageSource& source, const QHash<QString, QImage>&
     document.setDefaultStyleSheet(QString::fromLatin1(StyleSheet));
     document.setDocumentMargin(0);
     document.setTextWidth(HelpPageWidth - 2 * SideMargin);
-    HtmlBuilder builder(document, pictures);
+    HtmlBuilder builder(document, pictures, scale);
     document.setHtml(builder.build(source));
     page.missing = builder.missing;
 
@@ -160,7 +161,8 @@ ComposedPage composePage(const PageSource& source, const QHash<QString, QImage>&
             QStringLiteral("page %1 is %2 pixels too long").arg(pageNumber).arg(used - room);
     }
 
-    page.image = QImage(HelpPageWidth, HelpPageHeight, QImage::Format_ARGB32);
+    page.image = QImage(HelpPageWidth * scale, HelpPageHeight * scale, QImage::Format_ARGB32);
+    page.image.setDevicePixelRatio(scale);
     page.image.fill(Qt::white);
     QPainter painter(&page.image);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -94,15 +94,20 @@ QImage mainWindowPicture() {
     return grabWindow(*sampleMainWindow(folder.path()));
 }
 
-// The table alone, as the editor draws it into its table bitmap, cut to the grid.
+// The table alone, as the editor draws it into its table bitmap, cut to the grid. On a finer
+// screen, what the drawing area shows inside its border, which is painted at that ratio.
 QImage sampleTablePicture() {
     QTemporaryDir folder;
     auto window = sampleMainWindow(folder.path());
     const Timetable& table = window->core().timetable();
     const int edge = table.lineThickness + 2;
-    return window->core().tableRenderer().tableBitmap().copy(
-        0, 0, table.columnCount() * table.cellWidth() + edge,
-        table.rowCount() * table.cellHeight() + edge);
+    const QRect grid(0, 0, table.columnCount() * table.cellWidth() + edge,
+                     table.rowCount() * table.cellHeight() + edge);
+    if (window->devicePixelRatio() == 1) {
+        return window->core().tableRenderer().tableBitmap().copy(grid);
+    }
+    const QImage shown = window->drawingArea().grab().toImage();
+    return cropLogical(shown, grid.translated(ImageControlBorder, ImageControlBorder));
 }
 
 QImage operationsMenuPicture() {

@@ -23,7 +23,22 @@ void drawTitleBar(QPainter& painter, int width, const QString& title) {
                      title);
 }
 
+// A white image of `size` page pixels at the device pixel ratio of what is drawn into it.
+QImage whiteCanvas(QSize size, qreal ratio) {
+    QImage canvas(size * ratio, QImage::Format_ARGB32);
+    canvas.setDevicePixelRatio(ratio);
+    canvas.fill(Qt::white);
+    return canvas;
+}
+
 } // namespace
+
+QImage cropLogical(const QImage& image, QRect rect) {
+    const qreal ratio = image.devicePixelRatio();
+    QImage cropped = image.copy(QRect(rect.topLeft() * ratio, rect.size() * ratio));
+    cropped.setDevicePixelRatio(ratio);
+    return cropped;
+}
 
 void settle() {
     for (int i = 0; i < 5; ++i) {
@@ -34,23 +49,24 @@ void settle() {
 QImage grabWindow(QWidget& window) {
     settle();
     const QImage inside = window.grab().toImage();
-    QImage picture(inside.width(), inside.height() + TitleBarHeight, QImage::Format_ARGB32);
-    picture.fill(Qt::white);
+    const QSize size = inside.deviceIndependentSize().toSize();
+    QImage picture =
+        whiteCanvas(QSize(size.width(), size.height() + TitleBarHeight), inside.devicePixelRatio());
     QPainter painter(&picture);
-    drawTitleBar(painter, picture.width(), window.windowTitle());
+    drawTitleBar(painter, size.width(), window.windowTitle());
     painter.drawImage(0, TitleBarHeight, inside);
     return picture;
 }
 
 QImage grabWindowWithMenus(QWidget& window, const QList<QMenu*>& menus, QRect crop) {
     QImage picture = grabWindow(window);
+    const qreal ratio = picture.devicePixelRatio();
     const QPoint origin = window.mapToGlobal(QPoint(0, 0)) - QPoint(0, TitleBarHeight);
-    QRect covered = picture.rect();
+    QRect covered(QPoint(0, 0), picture.deviceIndependentSize().toSize());
     for (QMenu* menu : menus) {
         covered |= QRect(menu->pos() - origin, menu->size());
     }
-    QImage canvas(covered.size(), QImage::Format_ARGB32);
-    canvas.fill(Qt::white);
+    QImage canvas = whiteCanvas(covered.size(), ratio);
     QPainter painter(&canvas);
     painter.drawImage(-covered.topLeft(), picture);
     for (QMenu* menu : menus) {
@@ -60,7 +76,10 @@ QImage grabWindowWithMenus(QWidget& window, const QList<QMenu*>& menus, QRect cr
         painter.drawRect(QRect(at, menu->size()).adjusted(0, 0, -1, -1));
     }
     painter.end();
-    return crop.isEmpty() ? canvas : canvas.copy(crop.translated(-covered.topLeft()));
+    if (crop.isEmpty()) {
+        return canvas;
+    }
+    return cropLogical(canvas, crop.translated(-covered.topLeft()));
 }
 
 } // namespace quelvara
