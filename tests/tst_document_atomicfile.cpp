@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -27,10 +28,22 @@ std::vector<std::uint8_t> bytesOf(const char* text) {
     return std::vector<std::uint8_t>(text, text + std::strlen(text));
 }
 
-// Every entry, hidden ones included, so a temporary file left behind shows.
+// Every entry, hidden ones and names that are not UTF-8 included, so a temporary file left
+// behind shows.
 QStringList entriesOf(const QTemporaryDir& dir) {
-    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                      QDir::NoDotAndDotDot);
+    QStringList names;
+    DIR* folder = ::opendir(QFile::encodeName(dir.path()).constData());
+    while (const dirent* entry = folder ? ::readdir(folder) : nullptr) {
+        const QByteArray name = entry->d_name;
+        if (name != "." && name != "..") {
+            names << QString::fromLatin1(name);
+        }
+    }
+    if (folder) {
+        ::closedir(folder);
+    }
+    names.sort();
+    return names;
 }
 
 bool makeSocket(const std::string& path) {
@@ -79,8 +92,8 @@ private slots:
     void refusesWhatIsNotARegularFile_data();
     void refusesWhatIsNotARegularFile();
     void linkToRegularFileKeepsTheLink();
-    void longNamesSave_data();
-    void longNamesSave();
+    void namesSave_data();
+    void namesSave();
 };
 
 void AtomicFileTest::errorMessages_data() {
@@ -205,22 +218,28 @@ void AtomicFileTest::linkToRegularFileKeepsTheLink() {
     QCOMPARE(entriesOf(dir), (QStringList{"enlace.log", "real.log"}));
 }
 
-// The temporary name does not grow with the target's, so the longest names save too.
-void AtomicFileTest::longNamesSave_data() {
-    QTest::addColumn<int>("length");
+// The temporary name does not grow with the target's, so the longest names save too; and a name
+// is the bytes it is, UTF-8 or not.
+void AtomicFileTest::namesSave_data() {
+    QTest::addColumn<QByteArray>("name");
     for (int length : {244, 250, 255}) {
-        QTest::newRow(qPrintable(QString::number(length))) << length;
+        QTest::newRow(qPrintable(QString::number(length) + " bytes"))
+            << QByteArray(length - 4, 'n') + ".log";
     }
+    QTest::newRow("invalid UTF-8") << QByteArray("semana\xE9\xFF.log");
 }
 
-void AtomicFileTest::longNamesSave() {
-    QFETCH(int, length);
+void AtomicFileTest::namesSave() {
+    QFETCH(QByteArray, name);
     QTemporaryDir dir;
-    const QString name = QString(length - 4, QChar('n')) + ".log";
-    const FileError error = writeFileAtomically(dir.filePath(name).toStdString(), bytesOf("x"));
+    const std::string path = QFile::encodeName(dir.path()).toStdString() + "/" + name.toStdString();
+    const FileError error = writeFileAtomically(path, bytesOf("x"));
     QVERIFY2(error.ok(), fileErrorMessage(error).c_str());
-    QCOMPARE(entriesOf(dir), QStringList{name});
-    QCOMPARE(fileBytes(dir.filePath(name)), QByteArray("x"));
+    struct stat st {};
+    QVERIFY(::stat(path.c_str(), &st) == 0);
+    QCOMPARE(st.st_size, off_t(1));
+    QCOMPARE(entriesOf(dir).size(), 1);
+    ::unlink(path.c_str()); // the toolkit could not remove a name that is not UTF-8
 }
 
 QTEST_GUILESS_MAIN(AtomicFileTest)
