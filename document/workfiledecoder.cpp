@@ -31,7 +31,7 @@ std::size_t WorkFileDecoder::cellCount() const {
 std::span<std::uint8_t> WorkFileDecoder::buffer() {
     switch (state) {
     case State::First:
-        return latest[0];
+        return {latest[0].data(), MaxCells * CellRecordSize};
     case State::InPlace:
         return {latest[next].data(), (cellCount() - next) * CellRecordSize};
     case State::Anywhere:
@@ -48,8 +48,8 @@ std::span<std::uint8_t> WorkFileDecoder::buffer() {
 void WorkFileDecoder::filled(std::size_t size) {
     const bool ended = size < buffer().size();
     const std::size_t records = size / CellRecordSize;
-    if (state == State::First && records == 1) {
-        takeFirst();
+    if (state == State::First && records > 0) {
+        takeFirst(records);
     } else if (state == State::InPlace) {
         takeInPlace(records);
     } else if (state == State::Anywhere) {
@@ -60,23 +60,14 @@ void WorkFileDecoder::filled(std::size_t size) {
     }
 }
 
-// The first record decides the table, and is then placed like any other.
-void WorkFileDecoder::takeFirst() {
+// The first read goes straight into the cells' places; its first record decides the table.
+void WorkFileDecoder::takeFirst(std::size_t records) {
     first = decodeCell(latest[0]);
     refused = !admittedCounts(first.tableColumns, first.tableRows);
-    if (refused) {
-        return;
+    if (!refused) {
+        state = State::InPlace;
+        takeInPlace(records);
     }
-    const CellPosition at = recordPosition(latest[0]);
-    if (at.column == 0 && at.row == 0) {
-        placed.set(0);
-        next = 1;
-        state = next < cellCount() ? State::InPlace : State::Anywhere;
-        return;
-    }
-    const CellRecord record = latest[0];
-    state = State::Anywhere;
-    place(record);
 }
 
 // Records read into the places of cells `next` onwards stay there while each names its own
@@ -85,7 +76,8 @@ void WorkFileDecoder::takeInPlace(std::size_t records) {
     const std::size_t columns = std::size_t(first.tableColumns);
     for (std::size_t k = 0; k < records; ++k, ++next) {
         const CellPosition at = recordPosition(latest[next]);
-        const bool own = at.column >= 0 && std::size_t(at.column) < columns && at.row >= 0 &&
+        const bool own = next < cellCount() && at.column >= 0 &&
+                         std::size_t(at.column) < columns && at.row >= 0 &&
                          std::size_t(at.row) * columns + std::size_t(at.column) == next;
         if (!own) {
             const std::vector<std::uint8_t> rest(latest[next].data(),
@@ -97,7 +89,7 @@ void WorkFileDecoder::takeInPlace(std::size_t records) {
         }
         placed.set(next);
     }
-    if (next == cellCount()) {
+    if (next >= cellCount()) {
         state = State::Anywhere;
     }
 }

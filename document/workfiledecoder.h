@@ -33,7 +33,7 @@ private:
     enum class State { First, InPlace, Anywhere, Ended };
 
     std::size_t cellCount() const;
-    void takeFirst();
+    void takeFirst(std::size_t records);
     void takeInPlace(std::size_t records);
     void place(std::span<const std::uint8_t> records);
 
