@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -69,16 +70,15 @@ private:
     bool syncable = true;
 };
 
-// Keeps the mode of a file being replaced (made writable for its owner, as the old program
-// cleared the read-only attribute); a new file gets the usual umask-based mode.
-mode_t modeFor(const fs::path& target) {
+// The mode of a file being replaced, made writable for its owner (as the old program cleared
+// the read-only attribute). A new file keeps the umask-based mode it was created with: the
+// umask is never changed to read it, since another thread may be creating a file meanwhile.
+std::optional<mode_t> modeFor(const fs::path& target) {
     struct stat old {};
     if (::stat(target.c_str(), &old) == 0) {
         return (old.st_mode & 07777) | S_IWUSR;
     }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    return std::nullopt;
 }
 
 // Only a regular file, or nothing, is replaced: a device, FIFO, socket or folder of that name
@@ -102,7 +102,9 @@ FileError replaceWith(const fs::path& target, std::span<const std::uint8_t> byte
     if (temp.error()) {
         return openFailure();
     }
-    temp.setMode(modeFor(target));
+    if (const std::optional<mode_t> mode = modeFor(target)) {
+        temp.setMode(*mode);
+    }
     if (int err = temp.writeAll(bytes)) {
         return writeFailure(err);
     }

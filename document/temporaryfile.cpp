@@ -34,7 +34,7 @@ bool refusesUnnamed(int error) {
 TemporaryFile::TemporaryFile(int folder, Kind kind) : folder(folder), made(kind) {
 #ifdef O_TMPFILE
     if (made == Kind::Unnamed) {
-        // The mode passed here goes through the umask, as for any new file.
+        // Both kinds are created through the umask, as any new file.
         fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (fd >= 0) {
             return;
@@ -61,7 +61,7 @@ TemporaryFile::~TemporaryFile() {
 int TemporaryFile::createNamed() {
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
         std::string candidate = temporaryName();
-        fd = ::openat(folder, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        fd = ::openat(folder, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             name = std::move(candidate);
             return 0;

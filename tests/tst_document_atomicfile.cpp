@@ -120,9 +120,17 @@ void AtomicFileTest::writesNewFile() {
     QTemporaryDir dir;
     const QString path = dir.filePath("tabla.log");
     const auto bytes = bytesOf("Lunes");
-    QVERIFY(writeFileAtomically(path.toStdString(), bytes, ReadOnlyTarget::Replace, kind).ok());
+    const mode_t mask = ::umask(022);
+    const FileError error =
+        writeFileAtomically(path.toStdString(), bytes, ReadOnlyTarget::Replace, kind);
+    ::umask(mask);
+    QVERIFY(error.ok());
     QCOMPARE(fileBytes(path), QByteArray("Lunes"));
     QCOMPARE(entriesOf(dir), QStringList{"tabla.log"});
+    // A new file gets the mode any new file gets.
+    struct stat st {};
+    QVERIFY(::stat(path.toLocal8Bit().constData(), &st) == 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0644));
 }
 
 void AtomicFileTest::replacesReadOnlyFile() {
