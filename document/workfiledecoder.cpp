@@ -76,13 +76,12 @@ void WorkFileDecoder::takeInPlace(std::size_t records) {
     const std::size_t columns = std::size_t(first.tableColumns);
     for (std::size_t k = 0; k < records; ++k, ++next) {
         const CellPosition at = recordPosition(latest[next]);
-        const bool own = next < cellCount() && at.column >= 0 &&
-                         std::size_t(at.column) < columns && at.row >= 0 &&
+        const bool own = next < cellCount() && at.column >= 0 && std::size_t(at.column) < columns &&
+                         at.row >= 0 &&
                          std::size_t(at.row) * columns + std::size_t(at.column) == next;
         if (!own) {
-            const std::vector<std::uint8_t> rest(latest[next].data(),
-                                                 latest[next].data() +
-                                                     (records - k) * CellRecordSize);
+            const std::vector<std::uint8_t> rest(
+                latest[next].data(), latest[next].data() + (records - k) * CellRecordSize);
             state = State::Anywhere;
             place(rest);
             return;

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const auto kind = argc > 3 && std::strcmp(argv[3], "named") == 0 ? TemporaryFile::Kind::Named
-                                                                      : TemporaryFile::Kind::Unnamed;
+                                                                     : TemporaryFile::Kind::Unnamed;
     const FileError error = writeFileAtomically(argv[2], bytes, ReadOnlyTarget::Replace, kind);
     std::printf("%s\n", error.ok() ? "saved" : fileErrorMessage(error).c_str());
     return error.ok() ? 0 : 1;

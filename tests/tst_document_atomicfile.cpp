@@ -54,8 +54,8 @@ bool makeSocket(const std::string& path) {
     }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address),
-                                         sizeof address) == 0;
+    const bool bound =
+        fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     if (fd >= 0) {
         ::close(fd);
     }
@@ -139,8 +139,8 @@ void AtomicFileTest::replacesReadOnlyFile() {
     const QString path = dir.filePath("tabla.log");
     QVERIFY(writeFileAtomically(path.toStdString(), bytesOf("old contents")).ok());
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
-    QVERIFY(
-        writeFileAtomically(path.toStdString(), bytesOf("new"), ReadOnlyTarget::Replace, kind).ok());
+    QVERIFY(writeFileAtomically(path.toStdString(), bytesOf("new"), ReadOnlyTarget::Replace, kind)
+                .ok());
     QCOMPARE(fileBytes(path), QByteArray("new"));
     QVERIFY(QFile::permissions(path) & QFile::WriteOwner);
     QCOMPARE(entriesOf(dir), QStringList{"tabla.log"});

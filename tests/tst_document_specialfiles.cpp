@@ -112,10 +112,10 @@ private slots:
 
 void SpecialFilesTest::readersTakeOnlyRegularFiles_data() {
     QTest::addColumn<QString>("reader");
-    QTest::addColumn<QString>("kind");   // a special file, or a regular one of `size` bytes
+    QTest::addColumn<QString>("kind"); // a special file, or a regular one of `size` bytes
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<qint64>("size");
-    QTest::addColumn<bool>("read");      // its records are taken
+    QTest::addColumn<bool>("read"); // its records are taken
 
     const QByteArray plain = "semana.log";
     const QByteArray longName = QByteArray(246, 'n') + ".log";
@@ -206,8 +206,8 @@ void SpecialFilesTest::killedSaveLeavesNothing() {
     child.start(QUELVARA_SAVE_HELPER_PATH, {"100000", QString::fromStdString(path)});
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                        QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(dir.path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{"semana.log"});
     QCOMPARE(testsupport::fileBytes(dir.filePath("semana.log")), old);
 }
