@@ -1,9 +1,11 @@
 #include "document/atomicfile.h"
 
 #include "document/pathrules.h"
+#include "document/temporaryfile.h"
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -34,75 +36,89 @@ fs::path resolvedTarget(const std::string& path) {
 
 #ifndef _WIN32
 
-class TempFile {
+// Closes the folder's descriptor when the save ends.
+class Folder {
 public:
-    explicit TempFile(const fs::path& target) {
-        fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-        name = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-        fd = ::mkstemp(name.data());
+    explicit Folder(const fs::path& path) {
+        fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 && errno == EACCES) {
+            // A folder that may be written but not listed: no sync, but still a save.
+            fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            syncable = false;
+        }
     }
-    ~TempFile() {
+    ~Folder() {
         if (fd >= 0) {
             ::close(fd);
         }
-        if (!committed) {
-            ::unlink(name.c_str());
-        }
     }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
 
-    bool isOpen() const { return fd >= 0; }
+    int descriptor() const { return fd; }
 
-    int writeAll(std::span<const std::uint8_t> bytes) {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                return n < 0 ? errno : ENOSPC;
-            }
-            done += static_cast<std::size_t>(n);
+    // Makes the rename itself last; some file systems cannot sync a folder and say EINVAL.
+    int sync() const {
+        if (!syncable || ::fsync(fd) == 0 || errno == EINVAL) {
+            return 0;
         }
-        return 0;
-    }
-
-    // Keeps the mode of a file being replaced (made writable for its owner, as the old program
-    // cleared the read-only attribute); a new file gets the usual umask-based mode.
-    void adoptMode(const fs::path& target) {
-        struct stat old {};
-        mode_t mode;
-        if (::stat(target.c_str(), &old) == 0) {
-            mode = (old.st_mode & 07777) | S_IWUSR;
-        } else {
-            mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
-        }
-        ::fchmod(fd, mode);
-    }
-
-    int finish() {
-        if (::fsync(fd) != 0) {
-            return errno;
-        }
-        int rc = ::close(fd);
-        fd = -1;
-        return rc == 0 ? 0 : errno;
-    }
-
-    bool replace(const fs::path& target) {
-        committed = ::rename(name.c_str(), target.c_str()) == 0;
-        return committed;
+        return errno;
     }
 
 private:
-    std::string name;
     int fd = -1;
-    bool committed = false;
+    bool syncable = true;
 };
+
+// The mode of a file being replaced, made writable for its owner (as the old program cleared
+// the read-only attribute). A new file keeps the umask-based mode it was created with: the
+// umask is never changed to read it, since another thread may be creating a file meanwhile.
+std::optional<mode_t> modeFor(const fs::path& target) {
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0) {
+        return (old.st_mode & 07777) | S_IWUSR;
+    }
+    return std::nullopt;
+}
+
+// Only a regular file, or nothing, is replaced: a device, FIFO, socket or folder of that name
+// (or behind a link of that name) stays as it is.
+bool mayReplace(const fs::path& target) {
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0) {
+        return S_ISREG(existing.st_mode);
+    }
+    return errno == ENOENT;
+}
+
+FileError replaceWith(const fs::path& target, std::span<const std::uint8_t> bytes,
+                      TemporaryFile::Kind kind) {
+    const fs::path parent = target.parent_path();
+    const Folder folder(parent.empty() ? fs::path(".") : parent);
+    if (folder.descriptor() < 0) {
+        return openFailure();
+    }
+    TemporaryFile temp(folder.descriptor(), kind);
+    if (temp.error()) {
+        return openFailure();
+    }
+    if (const std::optional<mode_t> mode = modeFor(target)) {
+        temp.setMode(*mode);
+    }
+    if (int err = temp.writeAll(bytes)) {
+        return writeFailure(err);
+    }
+    if (int err = temp.sync()) {
+        return writeFailure(err);
+    }
+    if (temp.replace(target.filename().string())) {
+        return openFailure();
+    }
+    if (int err = folder.sync()) {
+        return writeFailure(err);
+    }
+    return {};
+}
 
 #endif
 
@@ -120,7 +136,7 @@ bool isReadOnlyFile(const fs::path& target) {
 } // namespace
 
 FileError writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                              ReadOnlyTarget readOnly) {
+                              ReadOnlyTarget readOnly, TemporaryFile::Kind kind) {
     // A wildcard names no file where the formats come from: refused before the disk is touched.
     if (path.empty() || hasWildcard(path)) {
         return openFailure();
@@ -134,22 +150,12 @@ FileError writeFileAtomically(const std::string& path, std::span<const std::uint
         return fileError(ErrPermissionDenied);
     }
 #ifndef _WIN32
-    TempFile temp(target);
-    if (!temp.isOpen()) {
+    if (!mayReplace(target)) {
         return openFailure();
     }
-    temp.adoptMode(target);
-    if (int err = temp.writeAll(bytes)) {
-        return writeFailure(err);
-    }
-    if (int err = temp.finish()) {
-        return writeFailure(err);
-    }
-    if (!temp.replace(target)) {
-        return openFailure();
-    }
-    return {};
+    return replaceWith(target, bytes, kind);
 #else
+    static_cast<void>(kind); // the temporary file below is always named
     fs::path temp = target;
     temp += ".tmp";
     {

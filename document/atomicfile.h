@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/fileerror.h"
+#include "document/temporaryfile.h"
 
 #include <cstdint>
 #include <span>
@@ -9,15 +10,20 @@
 namespace quelvara {
 
 // A path with "*" or "?" is refused with 52 and nothing is written.
-// Writes the bytes to a temporary file beside `path` and renames it over the target only once
-// everything is written and flushed, so a failure leaves any previous file byte for byte.
-// `path` is in the platform's file name encoding (UTF-8 on Linux).
+// Writes the bytes to a temporary file in the target's folder and renames it over the target
+// only once everything is written and synced, then syncs the folder; a failure leaves any
+// previous file byte for byte, and a killed save leaves no file behind (unless the file system
+// has no unnamed files, where `kind` falls back to Named).
+// `path` is a byte string, passed to the file system as it is. Only a regular file or nothing
+// is replaced: a name that is, or links to, a device, FIFO, socket or folder is refused with 52
+// and left alone. A link to a regular file has its target replaced; the link stays.
 // A read-only target is either made writable and replaced (the work files), or left as it is
 // and refused with 70 (exported bitmaps). The check reads the file's write bits itself, so it
 // holds for the superuser too.
 enum class ReadOnlyTarget { Replace, Refuse };
 
 FileError writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                              ReadOnlyTarget readOnly = ReadOnlyTarget::Replace);
+                              ReadOnlyTarget readOnly = ReadOnlyTarget::Replace,
+                              TemporaryFile::Kind kind = TemporaryFile::Kind::Unnamed);
 
 } // namespace quelvara

@@ -2,9 +2,9 @@
 
 #include "document/atomicfile.h"
 #include "document/pathrules.h"
+#include "document/regularfile.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace quelvara {
 
@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-FavouriteSquare standardSquare(int column, int row) {
+FavouriteSquare standardSquare(int column, int row, ColorRef color) {
     FavouriteSquare square;
     square.left = SquareSize * column + 1;
     square.right = SquareSize * column + SquareSize + 1;
@@ -20,8 +20,20 @@ FavouriteSquare standardSquare(int column, int row) {
     square.bottom = SquareSize * row + SquareSize + 1;
     square.column = static_cast<std::int16_t>(column);
     square.row = static_cast<std::int16_t>(row);
-    square.color = White;
+    square.color = color;
     return square;
+}
+
+// What a reader starts from: a square no record names keeps its own place and reads as black,
+// so storing it names that square again and not (0, 0).
+FavouritePalette unnamedSquares() {
+    FavouritePalette palette;
+    for (int row = 0; row < PaletteRows; ++row) {
+        for (int column = 0; column < PaletteColumns; ++column) {
+            palette.square(column, row) = standardSquare(column, row, Black);
+        }
+    }
+    return palette;
 }
 
 constexpr std::size_t RecordSize = FavouriteSquare::RecordSize;
@@ -47,29 +59,30 @@ FavouritePalette defaultFavourites() {
     FavouritePalette palette;
     for (int row = 0; row < PaletteRows; ++row) {
         for (int column = 0; column < PaletteColumns; ++column) {
-            palette.square(column, row) = standardSquare(column, row);
+            palette.square(column, row) = standardSquare(column, row, White);
         }
     }
     return palette;
 }
 
 FavouritePalette readFavourites(std::span<const std::uint8_t> bytes) {
-    FavouritePalette palette;
+    FavouritePalette palette = unnamedSquares();
     for (std::size_t at = 0; at + RecordSize <= bytes.size(); at += RecordSize) {
         placeRecord(palette, bytes.subspan(at).first<RecordSize>());
     }
     return palette;
 }
 
-// Record by record: the file may be any size.
+// The editor writes 3,120 bytes; anything over the limit is no palette of ours, and reading it
+// would only keep the window waiting.
 FavouritePalette loadFavourites(const std::string& path) {
-    FavouritePalette palette;
-    std::ifstream in(fs::path(path), std::ios::binary);
-    FavouriteSquare::Record record{};
-    while (in.read(reinterpret_cast<char*>(record.data()), RecordSize)) {
-        placeRecord(palette, record);
+    RegularFile file(path);
+    if (!file.isOpen() || file.size() > FavouritesFileMax) {
+        return readFavourites({});
     }
-    return palette;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.size()));
+    const std::optional<std::size_t> read = file.read(bytes);
+    return readFavourites(std::span(bytes).first(read.value_or(0)));
 }
 
 std::vector<std::uint8_t> favouritesBytes(const FavouritePalette& palette) {

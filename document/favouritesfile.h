@@ -14,6 +14,8 @@ namespace quelvara {
 // platform's file name encoding (UTF-8 on Linux).
 
 inline constexpr const char* FavouritesFileName = "Mis Colores.log";
+// A larger file is read as one that cannot be read.
+inline constexpr std::uint64_t FavouritesFileMax = 1024 * 1024;
 
 // `folder` ends with the separator.
 std::string favouritesFilePath(const std::string& folder);
@@ -25,10 +27,12 @@ bool favouritesFileExists(const std::string& path);
 FavouritePalette defaultFavourites();
 
 // Each whole record goes to the square it names itself (later records win); records naming no
-// square and a trailing part record are skipped. Squares without a record stay all zero.
+// square and a trailing part record are skipped. A square without a record keeps its standard
+// place, column and row, in black.
 FavouritePalette readFavourites(std::span<const std::uint8_t> bytes);
 
-// The file read as above; a file that cannot be read gives the all-zero palette. Silent.
+// The file read as above. Only a regular file of at most FavouritesFileMax bytes is read; any
+// other gives no records. Silent.
 FavouritePalette loadFavourites(const std::string& path);
 
 // The file's bytes: the squares as they are, rows 0 to 9, columns 0 to 12 within a row.

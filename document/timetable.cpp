@@ -7,7 +7,7 @@ namespace quelvara {
 
 namespace {
 
-constexpr bool withinLimits(int columns, int rows) {
+[[maybe_unused]] constexpr bool withinLimits(int columns, int rows) { // for the assertion only
     return columns >= 1 && columns <= MaxColumns && rows >= 1 && rows <= MaxRows;
 }
 

@@ -8,14 +8,15 @@
 
 namespace quelvara {
 
-// Paths are in the file system's encoding (UTF-8 on Linux).
+// Paths are byte strings, passed to the file system as they are.
 
 // Writes the whole table to a temporary file beside `path` and only then replaces any file
 // there (a read-only one included), so a failure keeps the old file byte for byte. A name with
 // a wildcard names no file: 52, and the disk is not touched.
 FileError saveWorkFile(const std::string& path, const Timetable& table);
 
-// Reads the whole file and decodes it; anything but Read keeps `table` as it was.
+// Reads a regular file (a link is followed to one) piece by piece, in memory that does not grow
+// with the file; anything else is Unreadable at once. Anything but Read keeps `table` as it was.
 WorkFileRead loadWorkFile(const std::string& path, Timetable& table);
 
 } // namespace quelvara

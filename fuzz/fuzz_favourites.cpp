@@ -1,6 +1,5 @@
-// The favourites reader: any bytes give a palette whose every square is all zero or names
-// itself, and storing that palette and reading it back changes nothing but what the file
-// format itself implies.
+// The favourites reader: any bytes give a palette whose every square names itself, and storing
+// that palette and reading it back gives it again, field for field.
 
 #include "document/favouritesfile.h"
 #include "seeds.h"
@@ -12,21 +11,17 @@ using namespace quelvara;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const FavouritePalette palette = readFavourites({data, size});
-    // A zero square names (0, 0): read back after storing, one after (0, 0) replaces it.
-    FavouritePalette expected = palette;
     for (int row = 0; row < PaletteRows; ++row) {
         for (int column = 0; column < PaletteColumns; ++column) {
             const FavouriteSquare& square = palette.square(column, row);
-            if (square == FavouriteSquare()) {
-                expected.square(0, 0) = square;
-            } else if (square.column != column || square.row != row) {
+            if (square.column != column || square.row != row) {
                 std::abort();
             }
         }
     }
     const std::vector<std::uint8_t> stored = favouritesBytes(palette);
     if (stored.size() != std::size_t{PaletteColumns * PaletteRows} * FavouriteSquare::RecordSize ||
-        !(readFavourites(stored) == expected)) {
+        !(readFavourites(stored) == palette)) {
         std::abort();
     }
     return 0;

@@ -9,17 +9,69 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace quelvara;
 using testsupport::fileBytes;
+
+Q_DECLARE_METATYPE(quelvara::TemporaryFile::Kind)
 using testsupport::FileSizeLimit;
 
 namespace {
 
 std::vector<std::uint8_t> bytesOf(const char* text) {
     return std::vector<std::uint8_t>(text, text + std::strlen(text));
+}
+
+// Every entry, hidden ones and names that are not UTF-8 included, so a temporary file left
+// behind shows.
+QStringList entriesOf(const QTemporaryDir& dir) {
+    QStringList names;
+    DIR* folder = ::opendir(QFile::encodeName(dir.path()).constData());
+    while (const dirent* entry = folder ? ::readdir(folder) : nullptr) {
+        const QByteArray name = entry->d_name;
+        if (name != "." && name != "..") {
+            names << QString::fromLatin1(name);
+        }
+    }
+    if (folder) {
+        ::closedir(folder);
+    }
+    names.sort();
+    return names;
+}
+
+bool makeSocket(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        return false;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound =
+        fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return bound;
+}
+
+// The file type behind the name, links followed; 0 when there is nothing.
+mode_t typeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+}
+
+void addKinds() {
+    QTest::addColumn<TemporaryFile::Kind>("kind");
+    QTest::newRow("unnamed") << TemporaryFile::Kind::Unnamed;
+    QTest::newRow("named") << TemporaryFile::Kind::Named;
 }
 
 } // namespace
@@ -30,10 +82,18 @@ class AtomicFileTest : public QObject {
 private slots:
     void errorMessages_data();
     void errorMessages();
+    void writesNewFile_data() { addKinds(); }
     void writesNewFile();
+    void replacesReadOnlyFile_data() { addKinds(); }
     void replacesReadOnlyFile();
+    void failedWriteKeepsOldFile_data() { addKinds(); }
     void failedWriteKeepsOldFile();
     void missingFolderIsOpenFailure();
+    void refusesWhatIsNotARegularFile_data();
+    void refusesWhatIsNotARegularFile();
+    void linkToRegularFileKeepsTheLink();
+    void namesSave_data();
+    void namesSave();
 };
 
 void AtomicFileTest::errorMessages_data() {
@@ -56,25 +116,38 @@ void AtomicFileTest::errorMessages() {
 }
 
 void AtomicFileTest::writesNewFile() {
+    QFETCH(TemporaryFile::Kind, kind);
     QTemporaryDir dir;
     const QString path = dir.filePath("tabla.log");
     const auto bytes = bytesOf("Lunes");
-    QVERIFY(writeFileAtomically(path.toStdString(), bytes).ok());
+    const mode_t mask = ::umask(022);
+    const FileError error =
+        writeFileAtomically(path.toStdString(), bytes, ReadOnlyTarget::Replace, kind);
+    ::umask(mask);
+    QVERIFY(error.ok());
     QCOMPARE(fileBytes(path), QByteArray("Lunes"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"tabla.log"});
+    QCOMPARE(entriesOf(dir), QStringList{"tabla.log"});
+    // A new file gets the mode any new file gets.
+    struct stat st {};
+    QVERIFY(::stat(path.toLocal8Bit().constData(), &st) == 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0644));
 }
 
 void AtomicFileTest::replacesReadOnlyFile() {
+    QFETCH(TemporaryFile::Kind, kind);
     QTemporaryDir dir;
     const QString path = dir.filePath("tabla.log");
     QVERIFY(writeFileAtomically(path.toStdString(), bytesOf("old contents")).ok());
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
-    QVERIFY(writeFileAtomically(path.toStdString(), bytesOf("new")).ok());
+    QVERIFY(writeFileAtomically(path.toStdString(), bytesOf("new"), ReadOnlyTarget::Replace, kind)
+                .ok());
     QCOMPARE(fileBytes(path), QByteArray("new"));
     QVERIFY(QFile::permissions(path) & QFile::WriteOwner);
+    QCOMPARE(entriesOf(dir), QStringList{"tabla.log"});
 }
 
 void AtomicFileTest::failedWriteKeepsOldFile() {
+    QFETCH(TemporaryFile::Kind, kind);
     QTemporaryDir dir;
     const QString path = dir.filePath("tabla.log");
     QVERIFY(writeFileAtomically(path.toStdString(), bytesOf("the table before")).ok());
@@ -82,12 +155,12 @@ void AtomicFileTest::failedWriteKeepsOldFile() {
     FileError error;
     {
         FileSizeLimit limit(4096);
-        error = writeFileAtomically(path.toStdString(), large);
+        error = writeFileAtomically(path.toStdString(), large, ReadOnlyTarget::Replace, kind);
     }
     QVERIFY(!error.ok());
     QCOMPARE(error.number, ErrDiskFull);
     QCOMPARE(fileBytes(path), QByteArray("the table before"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"tabla.log"});
+    QCOMPARE(entriesOf(dir), QStringList{"tabla.log"});
 }
 
 void AtomicFileTest::missingFolderIsOpenFailure() {
@@ -95,6 +168,86 @@ void AtomicFileTest::missingFolderIsOpenFailure() {
     const QString path = dir.filePath("no/such/folder/tabla.log");
     QCOMPARE(writeFileAtomically(path.toStdString(), bytesOf("x")).number, ErrBadFileName);
     QCOMPARE(writeFileAtomically(dir.path().toStdString(), bytesOf("x")).number, ErrBadFileName);
+}
+
+// Made in the test's own folder, never a real device: run as root, a broken build would
+// replace it.
+void AtomicFileTest::refusesWhatIsNotARegularFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("throughLink");
+    for (const char* kind : {"fifo", "socket", "folder"}) {
+        QTest::newRow(kind) << kind << false;
+        QTest::newRow(qPrintable(QString("link to ") + kind)) << kind << true;
+    }
+}
+
+void AtomicFileTest::refusesWhatIsNotARegularFile() {
+    QFETCH(QString, kind);
+    QFETCH(bool, throughLink);
+    QTemporaryDir dir;
+    const std::string special = QFile::encodeName(dir.filePath("especial")).toStdString();
+    const std::string name = QFile::encodeName(dir.filePath("tabla.log")).toStdString();
+    if (kind == "fifo") {
+        QVERIFY(::mkfifo(special.c_str(), 0644) == 0);
+    } else if (kind == "socket") {
+        QVERIFY(makeSocket(special));
+    } else {
+        QVERIFY(::mkdir(special.c_str(), 0755) == 0);
+    }
+    const std::string path = throughLink ? name : special;
+    if (throughLink) {
+        QVERIFY(::symlink("especial", name.c_str()) == 0);
+    }
+    const QStringList before = entriesOf(dir);
+    const mode_t type = typeOf(special);
+
+    for (const ReadOnlyTarget readOnly : {ReadOnlyTarget::Replace, ReadOnlyTarget::Refuse}) {
+        const FileError error = writeFileAtomically(path, bytesOf("x"), readOnly);
+        QCOMPARE(QString::fromStdString(fileErrorMessage(error)),
+                 QStringLiteral("Err:  52 Bad file name or number"));
+    }
+    QCOMPARE(typeOf(special), type);
+    QCOMPARE(entriesOf(dir), before);
+    if (throughLink) {
+        QCOMPARE(QFileInfo(QFile::decodeName(name.c_str())).symLinkTarget(),
+                 QFile::decodeName(special.c_str()));
+    }
+}
+
+void AtomicFileTest::linkToRegularFileKeepsTheLink() {
+    QTemporaryDir dir;
+    const QString real = dir.filePath("real.log");
+    const QString link = dir.filePath("enlace.log");
+    QVERIFY(writeFileAtomically(real.toStdString(), bytesOf("old")).ok());
+    QVERIFY(QFile::link("real.log", link));
+    QVERIFY(writeFileAtomically(link.toStdString(), bytesOf("new")).ok());
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(fileBytes(real), QByteArray("new"));
+    QCOMPARE(entriesOf(dir), (QStringList{"enlace.log", "real.log"}));
+}
+
+// The temporary name does not grow with the target's, so the longest names save too; and a name
+// is the bytes it is, UTF-8 or not.
+void AtomicFileTest::namesSave_data() {
+    QTest::addColumn<QByteArray>("name");
+    for (int length : {244, 250, 255}) {
+        QTest::newRow(qPrintable(QString::number(length) + " bytes"))
+            << QByteArray(length - 4, 'n') + ".log";
+    }
+    QTest::newRow("invalid UTF-8") << QByteArray("semana\xE9\xFF.log");
+}
+
+void AtomicFileTest::namesSave() {
+    QFETCH(QByteArray, name);
+    QTemporaryDir dir;
+    const std::string path = QFile::encodeName(dir.path()).toStdString() + "/" + name.toStdString();
+    const FileError error = writeFileAtomically(path, bytesOf("x"));
+    QVERIFY2(error.ok(), fileErrorMessage(error).c_str());
+    struct stat st {};
+    QVERIFY(::stat(path.c_str(), &st) == 0);
+    QCOMPARE(st.st_size, off_t(1));
+    QCOMPARE(entriesOf(dir).size(), 1);
+    ::unlink(path.c_str()); // the toolkit could not remove a name that is not UTF-8
 }
 
 QTEST_GUILESS_MAIN(AtomicFileTest)

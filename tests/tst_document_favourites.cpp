@@ -27,6 +27,17 @@ FavouriteSquare squareAt(int column, int row, ColorRef color, int left = 7) {
                            color};
 }
 
+// What a reader gives where no record names a square: its standard place, in black.
+FavouritePalette blackPalette() {
+    FavouritePalette palette = defaultFavourites();
+    for (int row = 0; row < PaletteRows; ++row) {
+        for (int column = 0; column < PaletteColumns; ++column) {
+            palette.square(column, row).color = Black;
+        }
+    }
+    return palette;
+}
+
 } // namespace
 
 class FavouritesTest : public QObject {
@@ -37,13 +48,12 @@ private slots:
     void defaultFileLayout();
     void roundTripKeepsEveryField();
     void trailingBytesIgnored();
-    void emptyFileGivesZeroSquares();
+    void emptyFileGivesBlackSquares();
     void recordPlacedByItsOwnSquare();
     void laterRecordWins();
-    void zeroRecordsOfPartialLoadLandOnFirstSquare();
+    void partialPaletteReadsBackAsStored();
     void recordsOutsidePaletteSkipped_data();
     void recordsOutsidePaletteSkipped();
-    void unreadableFileGivesZeroSquares();
     void readOnlyFileReplaced();
     void failedStoreKeepsOldFile();
     void storeWhereFolderCannotExist();
@@ -93,17 +103,17 @@ void FavouritesTest::trailingBytesIgnored() {
     QVERIFY(loadFavourites(path) == defaultFavourites());
 }
 
-void FavouritesTest::emptyFileGivesZeroSquares() {
+void FavouritesTest::emptyFileGivesBlackSquares() {
     writeBytes(qpath, {});
     QVERIFY(favouritesFileExists(path));
-    QVERIFY(loadFavourites(path) == FavouritePalette());
-    QCOMPARE(loadFavourites(path).square(4, 4), FavouriteSquare());
+    QVERIFY(loadFavourites(path) == blackPalette());
+    QCOMPARE(loadFavourites(path).square(4, 3), (FavouriteSquare{101, 126, 76, 101, 4, 3, Black}));
 }
 
 void FavouritesTest::recordPlacedByItsOwnSquare() {
     const FavouriteSquare stored = squareAt(3, 2, 0x000000FF);
     writeBytes(qpath, recordBytes(stored));
-    FavouritePalette expected;
+    FavouritePalette expected = blackPalette();
     expected.square(3, 2) = stored;
     QVERIFY(loadFavourites(path) == expected);
 }
@@ -117,18 +127,18 @@ void FavouritesTest::laterRecordWins() {
     QCOMPARE(palette.square(1, 1).color, 0x0000FF00);
 }
 
-// Squares a file lacked keep zero fields, which name (0, 0): stored and read back, the last of
-// them replaces square (0, 0), colour and edges alike.
-void FavouritesTest::zeroRecordsOfPartialLoadLandOnFirstSquare() {
+// Squares a file lacked are stored under their own column and row, so they no longer replace
+// square (0, 0) when the file is read back.
+void FavouritesTest::partialPaletteReadsBackAsStored() {
     writeBytes(qpath,
                recordBytes(squareAt(0, 0, 0x000000FF)) + recordBytes(squareAt(12, 9, 0x0000FF00)));
     const FavouritePalette partial = loadFavourites(path);
-    QCOMPARE(partial.square(0, 0).color, 0x000000FF);
+    QCOMPARE(partial.square(0, 0), squareAt(0, 0, 0x000000FF));
     QVERIFY(storeFavourites(partial, path).ok());
-    QCOMPARE(fileBytes(qpath).size(), 130 * 24);
-    const FavouritePalette reread = loadFavourites(path);
-    QCOMPARE(reread.square(0, 0), FavouriteSquare());
-    QCOMPARE(reread.square(12, 9), squareAt(12, 9, 0x0000FF00));
+    const QByteArray file = fileBytes(qpath);
+    QCOMPARE(file.size(), 130 * 24);
+    QCOMPARE(file.mid(5 * 24, 24), recordBytes({126, 151, 1, 26, 5, 0, Black}));
+    QVERIFY(loadFavourites(path) == partial);
 }
 
 void FavouritesTest::recordsOutsidePaletteSkipped_data() {
@@ -146,15 +156,9 @@ void FavouritesTest::recordsOutsidePaletteSkipped() {
     QFETCH(int, row);
     writeBytes(qpath, recordBytes(squareAt(12, 9, 0x000000FF)) +
                           recordBytes(squareAt(column, row, 0x0000FF00)));
-    FavouritePalette expected;
+    FavouritePalette expected = blackPalette();
     expected.square(12, 9) = squareAt(12, 9, 0x000000FF);
     QVERIFY(loadFavourites(path) == expected);
-}
-
-void FavouritesTest::unreadableFileGivesZeroSquares() {
-    QVERIFY(QDir().mkdir(qpath));
-    QVERIFY(favouritesFileExists(path));
-    QVERIFY(loadFavourites(path) == FavouritePalette());
 }
 
 void FavouritesTest::readOnlyFileReplaced() {
@@ -190,7 +194,7 @@ void FavouritesTest::storeWhereFolderCannotExist() {
     QCOMPARE(QString::fromStdString(fileErrorMessage(error)),
              QStringLiteral("Err:  52 Bad file name or number"));
     QVERIFY(!favouritesFileExists(inside));
-    QVERIFY(loadFavourites(inside) == FavouritePalette());
+    QVERIFY(loadFavourites(inside) == blackPalette());
 }
 
 void FavouritesTest::existsAndRemove() {

@@ -217,6 +217,14 @@ void WorkFileTest::readsDamagedFiles_data() {
         reversed += recordOf(valid, k);
     QTest::newRow("another order") << reversed << read << valid;
 
+    // In place for a while, then out of order: the records already in place stay, and the rest
+    // are placed one by one, across several reads.
+    const QByteArray largest = toBytes(encodeWorkFile(namedTable(MaxColumns, MaxRows)));
+    QByteArray halfReversed = largest.left(500 * 436);
+    for (int k = MaxColumns * MaxRows - 1; k >= 500; --k)
+        halfReversed += recordOf(largest, k);
+    QTest::newRow("largest, half reversed") << halfReversed << read << largest;
+
     Cell changed = table.cellAt(1, 0);
     changed.text = "later";
     QByteArray expectedLater = valid;
