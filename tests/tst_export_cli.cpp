@@ -20,12 +20,6 @@ using testsupport::fileBytes;
 
 namespace {
 
-// Rows that need the readers that read in bounded memory and the short temporary names of a
-// save. Set once those are in.
-constexpr bool HardenedFiles = false;
-
-enum Waits { WaitsForNothing, WaitsForFiles };
-
 using Arguments = QList<QByteArray>;
 
 // A table with text, colours and styles.
@@ -263,13 +257,12 @@ private slots:
         QTest::addColumn<Arguments>("arguments");
         QTest::addColumn<int>("code");
         QTest::addColumn<QByteArray>("output");
-        QTest::addColumn<int>("waits");
         const QByteArray work = path("semana.log");
         const QByteArray png = path("x.png");
         const QByteArray pdf = path("x.pdf");
         const auto row = [](const char* name, const Arguments& arguments, int code,
-                            const QByteArray& output, int waits = WaitsForNothing) {
-            QTest::newRow(name) << arguments << code << output << waits;
+                            const QByteArray& output) {
+            QTest::newRow(name) << arguments << code << output;
         };
         row("no arguments", {}, 2, {});
         row("one argument", {work}, 2, {});
@@ -290,7 +283,7 @@ private slots:
         row("folder", {path("carpeta.log"), png}, 4, png);
         row("fifo", {path("tuberia.log"), png}, 4, png);
         row("link to /dev/zero", {path("cero.log"), png}, 4, png);
-        row("huge sparse file", {path("inmensa.log"), png}, 0, png, WaitsForFiles);
+        row("huge sparse file", {path("inmensa.log"), png}, 0, png);
         row("rectangles at INT_MAX", {path("desbordada.log"), png}, 0, png);
         row("last rectangle at INT_MAX", {path("enorme.log"), png}, 4, png);
         row("last rectangle negative", {path("negativa.log"), pdf}, 4, pdf);
@@ -301,7 +294,7 @@ private slots:
         row("output not UTF-8", {work, path("x\xE9\xFF.png")}, 0, path("x\xE9\xFF.png"));
         row("input of 250 bytes", {path(QByteArray(246, 'l') + ".log"), png}, 0, png);
         row("output of 250 bytes", {work, path(QByteArray(246, 'o') + ".png")}, 0,
-            path(QByteArray(246, 'o') + ".png"), WaitsForFiles);
+            path(QByteArray(246, 'o') + ".png"));
         row("bitmap in no folder", {work, path("plain/x.bmp")}, 5, {});
         row("pdf in no folder", {work, path("plain/x.pdf")}, 5, {});
 
@@ -314,9 +307,6 @@ private slots:
         QFETCH(Arguments, arguments);
         QFETCH(int, code);
         QFETCH(QByteArray, output);
-        QFETCH(int, waits);
-        if (!HardenedFiles && waits == WaitsForFiles)
-            QSKIP("needs the bounded readers and the short temporary names");
         if (!output.isEmpty())
             ::unlink(output.constData());
         const Run run = exporter(arguments);
