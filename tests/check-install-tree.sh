@@ -96,7 +96,7 @@ fi
 home=$work/home start=$work/start
 mkdir -p "$home" "$start"
 (cd "$prefix" && find . | sort) >"$work/before"
-(cd "$start" && env -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
+(cd "$start" && exec env -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
   "$prefix/bin/Quelvara" >"$work/editor.log" 2>&1) &
 editor=$!
 for _ in $(seq 1 100); do
