@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <sys/resource.h>
+#include <string>
 #include <vector>
 
 namespace testsupport {
@@ -24,6 +25,18 @@ template <class Bytes> std::uint32_t littleEndian(const Bytes& bytes, std::size_
     for (int i = width - 1; i >= 0; --i)
         value = value << 8 | std::uint8_t(bytes[static_cast<decltype(bytes.size())>(at + i)]);
     return value;
+}
+
+// Every cell's text names its place, so a cell that lands elsewhere shows.
+inline quelvara::Timetable namedTable(int columns, int rows) {
+    using namespace quelvara;
+    Timetable table;
+    table.createTimetable(columns, rows, rgb(10, 20, 30), 3);
+    for (const Cell& cell : table.cells()) {
+        table.cellAt(cell.column, cell.row).text =
+            "c" + std::to_string(cell.column) + "r" + std::to_string(cell.row);
+    }
+    return table;
 }
 
 // A cell of a 4 x 4 table at (2, 3) whose every format field differs from a fresh cell's.

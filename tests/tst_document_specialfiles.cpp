@@ -15,20 +15,11 @@
 #include <unistd.h>
 
 using namespace quelvara;
+using testsupport::namedTable;
 
 namespace {
 
 constexpr ColorRef Red = 0x000000FF;
-
-Timetable namedTable(int columns, int rows) {
-    Timetable table;
-    table.createTimetable(columns, rows, rgb(10, 20, 30), 3);
-    for (const Cell& cell : table.cells()) {
-        table.cellAt(cell.column, cell.row).text =
-            "c" + std::to_string(cell.column) + "r" + std::to_string(cell.row);
-    }
-    return table;
-}
 
 QByteArray workFileBytes(const Timetable& table) {
     return testsupport::toBytes(encodeWorkFile(table));

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 using namespace quelvara;
+using testsupport::namedTable;
 using testsupport::fileBytes;
 using testsupport::toBytes;
 using testsupport::writeBytes;
@@ -23,17 +24,6 @@ namespace {
 
 std::span<const std::uint8_t> spanOf(const QByteArray& bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
-}
-
-// Every cell's text names its place, so a cell that lands elsewhere shows.
-Timetable namedTable(int columns, int rows) {
-    Timetable table;
-    table.createTimetable(columns, rows, rgb(10, 20, 30), 3);
-    for (const Cell& cell : table.cells()) {
-        table.cellAt(cell.column, cell.row).text =
-            "c" + std::to_string(cell.column) + "r" + std::to_string(cell.row);
-    }
-    return table;
 }
 
 QByteArray recordBytes(const Cell& cell) {

@@ -1,3 +1,4 @@
+#include "helpviewsupport.h"
 #include "helpview/helpids.h"
 #include "helpview/helpwindow.h"
 #include "helpview/pagearea.h"
@@ -14,6 +15,9 @@
 #include <QtTest>
 
 using namespace quelvara;
+using testsupport::expectedView;
+using testsupport::menuState;
+using testsupport::MenuState;
 
 namespace {
 
@@ -21,26 +25,6 @@ QImage greyPage(int) {
     QImage page(PageWidth, PageHeight, QImage::Format_RGB32);
     page.fill(Qt::gray);
     return page;
-}
-
-QImage expectedView(const QImage& strip, qint64 stripTop) {
-    QImage view(PageWidth, PageHeight, QImage::Format_RGB32);
-    view.fill(Qt::white);
-    QPainter painter(&view);
-    painter.drawImage(QPointF(0, static_cast<qreal>(stripTop)), strip);
-    return view;
-}
-
-struct MenuState {
-    bool previous, next, first, last;
-    bool operator==(const MenuState&) const = default;
-};
-
-MenuState menuState(const HelpWindow& window) {
-    const PagesMenu& menu = window.pagesMenu();
-    return {menu.action(PreviousPageCommand)->isEnabled(),
-            menu.action(NextPageCommand)->isEnabled(), menu.action(FirstPageCommand)->isEnabled(),
-            menu.action(LastPageCommand)->isEnabled()};
 }
 
 // A turn of the wheel over a point of the page area, delivered to the window as the window system
@@ -79,7 +63,6 @@ constexpr qint64 Bottom = -8630; // the last page's bottom at the bottom of the 
 
 } // namespace
 
-Q_DECLARE_METATYPE(MenuState)
 
 class HelpKeyboardTest : public QObject {
     Q_OBJECT

@@ -1,4 +1,5 @@
 #include "support.h"
+#include "helpviewsupport.h"
 #include "helpview/helpids.h"
 #include "helpview/helpwindow.h"
 #include "helpview/pagearea.h"
@@ -17,6 +18,9 @@
 #include <QtTest>
 
 using namespace quelvara;
+using testsupport::expectedView;
+using testsupport::menuState;
+using testsupport::MenuState;
 
 namespace {
 
@@ -30,26 +34,6 @@ QImage cachedPage(int page) {
         return decoded;
     }();
     return pages.value(page - FirstPage);
-}
-
-QImage expectedView(const QImage& strip, qint64 stripTop) {
-    QImage view(PageWidth, PageHeight, QImage::Format_RGB32);
-    view.fill(Qt::white);
-    QPainter painter(&view);
-    painter.drawImage(QPointF(0, static_cast<qreal>(stripTop)), strip);
-    return view;
-}
-
-struct MenuState {
-    bool previous, next, first, last;
-    bool operator==(const MenuState&) const = default;
-};
-
-MenuState menuState(const HelpWindow& window) {
-    const PagesMenu& menu = window.pagesMenu();
-    return {menu.action(PreviousPageCommand)->isEnabled(),
-            menu.action(NextPageCommand)->isEnabled(), menu.action(FirstPageCommand)->isEnabled(),
-            menu.action(LastPageCommand)->isEnabled()};
 }
 
 // Input through the window, as the window system delivers it: a press grabs the pointer for the
@@ -111,7 +95,6 @@ QProcessEnvironment withoutDisplay(const QString& home) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(MenuState)
 
 class HelpWindowTest : public QObject {
     Q_OBJECT
