@@ -91,7 +91,7 @@ bool compiledWithAddressSanitizer() {
 
 } // namespace
 
-class SpecialFilesTest : public QObject {
+class HostileFilesTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -101,7 +101,7 @@ private slots:
     void killedSaveLeavesNothing();
 };
 
-void SpecialFilesTest::readersTakeOnlyRegularFiles_data() {
+void HostileFilesTest::readersTakeOnlyRegularFiles_data() {
     QTest::addColumn<QString>("reader");
     QTest::addColumn<QString>("kind"); // a special file, or a regular one of `size` bytes
     QTest::addColumn<QByteArray>("name");
@@ -132,7 +132,7 @@ void SpecialFilesTest::readersTakeOnlyRegularFiles_data() {
 }
 
 // A FIFO or device would block or never end: these rows finish at once or not at all.
-void SpecialFilesTest::readersTakeOnlyRegularFiles() {
+void HostileFilesTest::readersTakeOnlyRegularFiles() {
     QFETCH(QString, reader);
     QFETCH(QString, kind);
     QFETCH(QByteArray, name);
@@ -166,7 +166,7 @@ void SpecialFilesTest::readersTakeOnlyRegularFiles() {
 }
 
 // The old reader held the whole file: under this cap it could not read a file of 1 GiB.
-void SpecialFilesTest::memoryDoesNotGrowWithTheFile() {
+void HostileFilesTest::memoryDoesNotGrowWithTheFile() {
     if (compiledWithAddressSanitizer()) {
         QSKIP("the address sanitizer reserves more address space than any cap allows");
     }
@@ -182,7 +182,7 @@ void SpecialFilesTest::memoryDoesNotGrowWithTheFile() {
 }
 
 // The save is killed by the file size limit while it writes; only the old table is left.
-void SpecialFilesTest::killedSaveLeavesNothing() {
+void HostileFilesTest::killedSaveLeavesNothing() {
     QTemporaryDir dir;
     const int probe = ::open(QFile::encodeName(dir.path()).constData(), O_TMPFILE | O_WRONLY, 0600);
     if (probe < 0) {
@@ -203,5 +203,5 @@ void SpecialFilesTest::killedSaveLeavesNothing() {
     QCOMPARE(testsupport::fileBytes(dir.filePath("semana.log")), old);
 }
 
-QTEST_GUILESS_MAIN(SpecialFilesTest)
-#include "tst_document_specialfiles.moc"
+QTEST_GUILESS_MAIN(HostileFilesTest)
+#include "tst_document_hostilefiles.moc"
