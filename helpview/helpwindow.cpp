@@ -33,7 +33,7 @@ constexpr int PagePixels = PageAreaHeight;
 } // namespace
 
 HelpWindow::HelpWindow(const PageLoader& load, int scale) {
-    // The pages are decoded while the window is built.
+    // The pages are unpacked while the window is built.
     std::future<QImage> composing = std::async(std::launch::async, composePageStrip, load, scale);
     createWindow();
     addPageArea();

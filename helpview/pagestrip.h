@@ -7,8 +7,8 @@ namespace quelvara {
 
 using PageLoader = std::function<QImage(int page)>;
 
-// The embedded image of page 1 to 10 from the set of `scale` (see helpImageScale), at that
-// device pixel ratio; a null image when it cannot be loaded.
+// The embedded page 1 to 10 from the set of `scale` (see helpImageScale) as an image of its own,
+// Format_RGB32 at that device pixel ratio; a null image when it cannot be loaded.
 QImage loadPageImage(int page, int scale = 1);
 
 // All pages one under the other, each followed by a white gap: 794 x 9200 in page pixels,
