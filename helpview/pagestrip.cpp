@@ -126,19 +126,24 @@ QImage makePageImage(const QImage& strip) {
 
 void renderPageImage(QImage& pageImage, const QImage& strip, qint64 stripTop) {
     Q_ASSERT(pageImage.bytesPerLine() == strip.bytesPerLine());
-    pageImage.fill(Qt::white);
     // Page pixels to the images' rows.
     const auto scale = static_cast<qint64>(strip.devicePixelRatio());
     const qint64 top = std::clamp<qint64>(stripTop, -StripHeight, PageHeight) * scale;
     const qint64 height = pageImage.height();
     const qint64 first = std::clamp<qint64>(top, 0, height);
     const qint64 last = std::clamp<qint64>(top + strip.height(), 0, height);
+    const auto rowBytes = static_cast<std::size_t>(pageImage.bytesPerLine());
+    uchar* view = pageImage.bits();
+    // White where the strip does not reach: the rows it covers are written once, by the copy.
+    std::memset(view, 0xFF, std::size_t(first) * rowBytes);
     if (first < last) {
         // Same width: the rows lie back to back in both images, one block.
-        std::memcpy(pageImage.scanLine(static_cast<int>(first)),
-                    strip.constScanLine(static_cast<int>(first - top)),
-                    static_cast<std::size_t>((last - first) * strip.bytesPerLine()));
+        std::memcpy(view + std::size_t(first) * rowBytes,
+                    strip.constBits() + std::size_t(first - top) * rowBytes,
+                    std::size_t(last - first) * rowBytes);
     }
+    const qint64 below = std::max(first, last);
+    std::memset(view + std::size_t(below) * rowBytes, 0xFF, std::size_t(height - below) * rowBytes);
 }
 
 } // namespace quelvara

@@ -21,9 +21,9 @@ QImage composePageStrip(const PageLoader& load = {}, int scale = 1);
 // A view for `strip`: 794 x 900 page pixels at the strip's ratio and format.
 QImage makePageImage(const QImage& strip);
 
-// The view: `pageImage` cleared to white, then the strip's rows copied in with the strip's
-// top at `stripTop` (page pixels). Both images have the strip's width, format and ratio, so
-// this is a plain copy.
+// The view: `pageImage` white, with the strip's rows copied in with the strip's top at
+// `stripTop` (page pixels). Both images have the strip's width, format and ratio, so this is a
+// plain copy; only the rows the strip does not reach are whitened.
 void renderPageImage(QImage& pageImage, const QImage& strip, qint64 stripTop);
 
 } // namespace quelvara
