@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -104,10 +105,10 @@ QImage composePageStrip(const PageLoader& load, int scale) {
             drawPage(memory, page, load);
         }
     };
-    const unsigned workers =
-        std::clamp(std::thread::hardware_concurrency(), 1U, unsigned(LastPage));
+    // The cores the program may run on, one left for the window that is built meanwhile.
+    const int workers = std::clamp(QThread::idealThreadCount() - 1, 1, LastPage);
     std::vector<std::thread> helpers;
-    for (unsigned i = 1; i < workers; ++i) {
+    for (int i = 1; i < workers; ++i) {
         helpers.emplace_back(work);
     }
     work();
