@@ -1,5 +1,7 @@
 #include "helpview/helpresources.h"
 
+#include "helpview/helpids.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -19,6 +21,12 @@ int screenHelpImageScale() {
 QString helpImagePath(int number, int scale) {
     return scale == 1 ? QStringLiteral(":/helpview/%1.png").arg(number)
                       : QStringLiteral(":/helpview/%1@%2x.png").arg(number).arg(scale);
+}
+
+QString helpPagePath(int page, int scale) {
+    const int number = FirstPageImage + page - FirstPage;
+    return scale == 1 ? QStringLiteral(":/helpview/%1.rgb.zst").arg(number)
+                      : QStringLiteral(":/helpview/%1@%2x.rgb.zst").arg(number).arg(scale);
 }
 
 QImage loadHelpImage(int number, int scale) {

@@ -13,6 +13,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <future>
+#include <tuple>
+#include <utility>
 
 namespace quelvara {
 
@@ -33,17 +35,23 @@ constexpr int PagePixels = PageAreaHeight;
 } // namespace
 
 HelpWindow::HelpWindow(const PageLoader& load, int scale) {
-    // The pages are decoded while the window is built.
-    std::future<QImage> composing = std::async(std::launch::async, composePageStrip, load, scale);
+    // The pages are unpacked and the first view rendered while the window is built: the view's
+    // first touch of its memory is then off the way to the window too.
+    std::future<std::pair<QImage, QImage>> composing =
+        std::async(std::launch::async, [load, scale, stripTop = top] {
+            QImage pages = composePageStrip(load, scale);
+            QImage first = makePageImage(pages);
+            renderPageImage(first, pages, stripTop);
+            return std::pair(std::move(pages), std::move(first));
+        });
     createWindow();
     addPageArea();
     menu.buildPagesMenu(*this, [this](int id) { onCommand(id); });
     menu.followPage(page);
     placeWindow();
     area->installEventFilter(this);
-    strip = composing.get();
-    view = makePageImage(strip);
-    render();
+    std::tie(strip, view) = composing.get();
+    area->update();
 }
 
 HelpWindow::~HelpWindow() = default;

@@ -1,11 +1,11 @@
 #include "helpview/pagestrip.h"
 
 #include "helpview/helpids.h"
-#include "helpview/helpresources.h"
+#include "helpview/pagepixels.h"
 
 #include <QFont>
-#include <QImageReader>
 #include <QPainter>
+#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -46,29 +46,21 @@ uchar* pageRows(StripMemory strip, int page) {
            qsizetype(page - FirstPage) * PageSpacing * strip.scale * strip.bytesPerLine;
 }
 
-// An embedded page decoded straight into its rows of the strip: no page image of its own and no
-// conversion. False when the file is not an opaque page of the strip's size, so that the rows
-// hold nothing worth keeping.
-bool decodeIntoStrip(StripMemory strip, int page) {
-    QImageReader reader(helpImagePath(FirstPageImage + page - FirstPage, strip.scale));
-    QImage rows(pageRows(strip, page), PageWidth * strip.scale, PageHeight * strip.scale,
-                strip.bytesPerLine, QImage::Format_ARGB32);
-    if (!reader.read(&rows) || rows.constBits() != pageRows(strip, page)) {
+// An embedded page unpacked straight into its rows of the strip: no page image of its own and no
+// decoding. A page is one block of the strip's bytes, as its rows carry no padding.
+bool unpackIntoStrip(StripMemory strip, int page) {
+    const qsizetype rowBytes = qsizetype(PageWidth) * strip.scale * 4;
+    if (strip.bytesPerLine != rowBytes) {
         return false;
     }
-    for (int y = 0; y < rows.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(rows.constScanLine(y));
-        if (!std::all_of(line, line + rows.width(), [](QRgb p) { return qAlpha(p) == 255; })) {
-            return false;
-        }
-    }
-    return true;
+    const auto bytes = static_cast<std::size_t>(PageHeight * strip.scale * rowBytes);
+    return unpackEmbeddedPage(page, strip.scale, pageRows(strip, page), bytes);
 }
 
 void drawPage(StripMemory strip, int page, const PageLoader& load) {
     QImage region = pageRegion(strip, page);
     const int pageHeight = PageHeight * strip.scale;
-    if (!load && decodeIntoStrip(strip, page)) {
+    if (!load && unpackIntoStrip(strip, page)) {
         // Only the gap below the page is left to whiten.
         std::memset(
             region.scanLine(pageHeight), 0xFF,
@@ -77,7 +69,7 @@ void drawPage(StripMemory strip, int page, const PageLoader& load) {
     }
     region.fill(Qt::white);
     QPainter painter(&region);
-    const QImage image = load ? load(page) : loadPageImage(page, strip.scale);
+    const QImage image = load ? load(page) : QImage();
     if (image.isNull()) {
         drawMissingPageNotice(painter, page, 0);
         return;
@@ -91,14 +83,21 @@ void drawPage(StripMemory strip, int page, const PageLoader& load) {
 } // namespace
 
 QImage loadPageImage(int page, int scale) {
-    return loadHelpImage(FirstPageImage + page - FirstPage, scale);
+    QImage image(QSize(PageWidth, PageHeight) * scale, QImage::Format_RGB32);
+    if (image.isNull() || !unpackEmbeddedPage(page, scale, image.bits(),
+                                              static_cast<std::size_t>(image.sizeInBytes()))) {
+        return {};
+    }
+    image.setDevicePixelRatio(scale);
+    return image;
 }
 
 QImage composePageStrip(const PageLoader& load, int scale) {
     QImage strip(PageWidth * scale, StripHeight * scale, QImage::Format_RGB32);
     strip.setDevicePixelRatio(scale);
-    // Decoding the pages is most of the start-up: a worker for each page where the machine has
-    // the cores. The embedded pages are decoded in place, so no page exists twice.
+    // A worker for each page where the machine has the cores: the first touch of the strip's
+    // memory is shared out as well as the unpacking. The embedded pages are unpacked in place,
+    // so no page exists twice.
     const StripMemory memory{strip.bits(), strip.bytesPerLine(), scale};
     std::atomic<int> next = FirstPage;
     const auto work = [&] {
@@ -106,10 +105,10 @@ QImage composePageStrip(const PageLoader& load, int scale) {
             drawPage(memory, page, load);
         }
     };
-    const unsigned workers =
-        std::clamp(std::thread::hardware_concurrency(), 1U, unsigned(LastPage));
+    // The cores the program may run on, one left for the window that is built meanwhile.
+    const int workers = std::clamp(QThread::idealThreadCount() - 1, 1, LastPage);
     std::vector<std::thread> helpers;
-    for (unsigned i = 1; i < workers; ++i) {
+    for (int i = 1; i < workers; ++i) {
         helpers.emplace_back(work);
     }
     work();
@@ -128,19 +127,24 @@ QImage makePageImage(const QImage& strip) {
 
 void renderPageImage(QImage& pageImage, const QImage& strip, qint64 stripTop) {
     Q_ASSERT(pageImage.bytesPerLine() == strip.bytesPerLine());
-    pageImage.fill(Qt::white);
     // Page pixels to the images' rows.
     const auto scale = static_cast<qint64>(strip.devicePixelRatio());
     const qint64 top = std::clamp<qint64>(stripTop, -StripHeight, PageHeight) * scale;
     const qint64 height = pageImage.height();
     const qint64 first = std::clamp<qint64>(top, 0, height);
     const qint64 last = std::clamp<qint64>(top + strip.height(), 0, height);
+    const auto rowBytes = static_cast<std::size_t>(pageImage.bytesPerLine());
+    uchar* view = pageImage.bits();
+    // White where the strip does not reach: the rows it covers are written once, by the copy.
+    std::memset(view, 0xFF, std::size_t(first) * rowBytes);
     if (first < last) {
         // Same width: the rows lie back to back in both images, one block.
-        std::memcpy(pageImage.scanLine(static_cast<int>(first)),
-                    strip.constScanLine(static_cast<int>(first - top)),
-                    static_cast<std::size_t>((last - first) * strip.bytesPerLine()));
+        std::memcpy(view + std::size_t(first) * rowBytes,
+                    strip.constBits() + std::size_t(first - top) * rowBytes,
+                    std::size_t(last - first) * rowBytes);
     }
+    const qint64 below = std::max(first, last);
+    std::memset(view + std::size_t(below) * rowBytes, 0xFF, std::size_t(height - below) * rowBytes);
 }
 
 } // namespace quelvara

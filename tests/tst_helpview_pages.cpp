@@ -1,12 +1,16 @@
 #include "helpview/helpids.h"
 #include "helpview/helpresources.h"
+#include "helpview/pagepixels.h"
 #include "helpview/pagestrip.h"
+#include "helpviewsupport.h"
 
 #include <QFile>
 #include <QPainter>
 #include <QtTest>
 
 using namespace quelvara;
+using testsupport::devicePixels;
+using testsupport::pagePicture;
 
 namespace {
 
@@ -67,9 +71,6 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<int>("bitsPerPixel");
         QTest::newRow("icon 101") << 101 << QSize(48, 48) << 32;
-        for (int number = 201; number <= 210; ++number) {
-            QTest::addRow("page %d", number) << number << QSize(794, 900) << 32;
-        }
         for (int number = 301; number <= 304; ++number) {
             QTest::addRow("menu image %d", number) << number << QSize(16, 16) << 24;
         }
@@ -87,6 +88,65 @@ private slots:
         const QImage image(helpImagePath(number));
         QCOMPARE(image.size(), size);
         QCOMPARE(image.depth(), 32);
+    }
+
+    // The program carries the pages as packed pixels: the same pixels as the generator's PNG
+    // pictures, which are 32 bits per pixel.
+    void everyPageIsEmbeddedAsThePixelsOfItsPicture_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("scale");
+        for (int scale = 1; scale <= 2; ++scale) {
+            for (int page = FirstPage; page <= LastPage; ++page) {
+                QTest::addRow("page %d at %dx", page, scale) << page << scale;
+            }
+        }
+    }
+
+    void everyPageIsEmbeddedAsThePixelsOfItsPicture() {
+        QFETCH(int, page);
+        QFETCH(int, scale);
+        const QString name = QStringLiteral(QUELVARA_HELP_IMAGES_DIR "/%1%2.png")
+                                 .arg(200 + page)
+                                 .arg(scale == 1 ? QString() : QStringLiteral("@2x"));
+        QFile file(name);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
+        const PngHeader header = readPngHeader(file.readAll());
+        QCOMPARE(header.size, QSize(794, 900) * scale);
+        QCOMPARE(header.bitsPerPixel, 32);
+
+        const QImage embedded = loadPageImage(page, scale);
+        QCOMPARE(embedded.format(), QImage::Format_RGB32);
+        QCOMPARE(embedded.devicePixelRatio(), qreal(scale));
+        QCOMPARE(devicePixels(embedded), devicePixels(pagePicture(page, scale)));
+    }
+
+    // Packed pixels cut short or of another size are refused, and nothing lands outside the
+    // page's bytes.
+    void damagedPagePixelsAreRefused_data() {
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<qsizetype>("bytes");
+        constexpr qsizetype pageBytes = qsizetype(794) * 900 * 4;
+        QTest::newRow("whole") << 0 << pageBytes;
+        QTest::newRow("empty") << -1 << pageBytes;
+        QTest::newRow("cut short") << 1000 << pageBytes;
+        QTest::newRow("last byte missing") << 1 << pageBytes;
+        QTest::newRow("page one row shorter") << 0 << pageBytes - 794 * 4;
+        QTest::newRow("page one row longer") << 0 << pageBytes + 794 * 4;
+    }
+
+    void damagedPagePixelsAreRefused() {
+        QFETCH(int, cut);
+        QFETCH(qsizetype, bytes);
+        QFile file(QStringLiteral(":/helpview/201.rgb.zst"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray packed = file.readAll();
+        packed.chop(cut < 0 ? packed.size() : cut);
+        // A guard band after the page's bytes shows any write past them.
+        constexpr qsizetype guard = 4096;
+        QByteArray rows(bytes + guard, '\x5a');
+        const bool whole = cut == 0 && bytes == qsizetype(794) * 900 * 4;
+        QCOMPARE(unpackPagePixels(packed, rows.data(), static_cast<std::size_t>(bytes)), whole);
+        QCOMPARE(rows.right(guard), QByteArray(guard, '\x5a'));
     }
 
     void pagesCarryTextAndDifferFromEachOther() {

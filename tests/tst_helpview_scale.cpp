@@ -5,6 +5,7 @@
 #include "helpview/helpwindow.h"
 #include "helpview/pagearea.h"
 #include "helpview/pagestrip.h"
+#include "helpviewsupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +15,8 @@
 #include <cstdio>
 
 using namespace quelvara;
+using testsupport::devicePixels;
+using testsupport::pagePicture;
 
 namespace {
 
@@ -32,11 +35,11 @@ int reportWindowScale() {
     return 0;
 }
 
-// Only pixels, no ratio: what the image holds in its device pixels.
-QImage devicePixels(const QImage& image) {
-    QImage pixels = image.convertToFormat(QImage::Format_RGB32);
-    pixels.setDevicePixelRatio(1);
-    return pixels;
+// An embedded image by its number: the pages as the strip gets them, the rest as PNG.
+QImage embeddedImage(int number, int scale) {
+    const int page = number - FirstPageImage + FirstPage;
+    return page >= FirstPage && page <= LastPage ? loadPageImage(page, scale)
+                                                 : loadHelpImage(number, scale);
 }
 
 // 2 x 2 blocks of the second set's image whose four pixels are not all alike: none in an image
@@ -147,25 +150,24 @@ private slots:
     void secondSetIsEmbeddedAtTwiceTheSize_data() {
         QTest::addColumn<int>("number");
         QTest::addColumn<QSize>("size");
-        QTest::addColumn<bool>("opaque");
         for (int number = 201; number <= 210; ++number) {
-            QTest::addRow("page %d", number) << number << QSize(794, 900) << false;
+            QTest::addRow("page %d", number) << number << QSize(794, 900);
         }
         for (int number = 301; number <= 304; ++number) {
-            QTest::addRow("menu image %d", number) << number << QSize(16, 16) << true;
+            QTest::addRow("menu image %d", number) << number << QSize(16, 16);
         }
     }
 
     void secondSetIsEmbeddedAtTwiceTheSize() {
         QFETCH(int, number);
         QFETCH(QSize, size);
-        QFETCH(bool, opaque);
-        const QImage image = loadHelpImage(number, 2);
-        QVERIFY2(!image.isNull(), qPrintable(helpImagePath(number, 2)));
+        const QImage image = embeddedImage(number, 2);
+        QVERIFY2(!image.isNull(), qPrintable(QString::number(number)));
         QCOMPARE(image.size(), size * 2);
         QCOMPARE(image.devicePixelRatio(), 2.0);
         QCOMPARE(image.deviceIndependentSize(), QSizeF(size));
-        QCOMPARE(image.hasAlphaChannel(), !opaque); // 24 bits for the menu, 32 for the pages
+        // 24 bits for the menu; the pages are RGB32 rows, opaque as the strip.
+        QVERIFY(!image.hasAlphaChannel());
     }
 
     // Drawn at twice the pixels, not the first set enlarged, and with the same layout.
@@ -183,8 +185,8 @@ private slots:
     void secondSetIsDrawnSharp() {
         QFETCH(int, number);
         QFETCH(int, atLeastMixed);
-        const QImage once = loadHelpImage(number, 1);
-        const QImage twice = loadHelpImage(number, 2);
+        const QImage once = embeddedImage(number, 1);
+        const QImage twice = embeddedImage(number, 2);
         const int mixed = mixedBlocks(twice);
         QVERIFY2(mixed >= atLeastMixed, qPrintable(QString::number(mixed)));
         const double difference = meanDifference(once, twice);
@@ -210,8 +212,9 @@ private slots:
         gap.fill(Qt::white);
         for (int page = FirstPage; page <= LastPage; ++page) {
             const int top = (page - 1) * 920 * scale;
+            // The pages exactly as drawn by the generator.
             QCOMPARE(pixels.copy(0, top, 794 * scale, 900 * scale),
-                     devicePixels(loadPageImage(page, scale)));
+                     devicePixels(pagePicture(page, scale)));
             QCOMPARE(pixels.copy(0, top + 900 * scale, 794 * scale, 20 * scale), gap);
         }
     }

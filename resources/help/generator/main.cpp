@@ -7,6 +7,7 @@
 #include "draw/fontsetup.h"
 #include "menuimages.h"
 #include "pagecomposer.h"
+#include "pagepixels.h"
 #include "pagesource.h"
 #include "pictures.h"
 #include "startup/startup.h"
@@ -19,6 +20,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
+#include <future>
+#include <vector>
 
 using namespace quelvara;
 
@@ -26,14 +29,44 @@ namespace {
 
 int scale = 1;
 
-bool save(const QImage& image, const QDir& folder, int number) {
+QString imagePath(const QDir& folder, int number, const char* extension) {
     const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
-    const QString path = folder.filePath(QStringLiteral("%1%2.png").arg(number).arg(suffix));
+    return folder.filePath(
+        QStringLiteral("%1%2.%3").arg(number).arg(suffix, QLatin1String(extension)));
+}
+
+bool save(const QImage& image, const QDir& folder, int number) {
+    const QString path = imagePath(folder, number, "png");
     if (!image.save(path, "PNG")) {
         std::fprintf(stderr, "helpgen: cannot write %s\n", qPrintable(path));
         return false;
     }
     return true;
+}
+
+// Packing a page takes a good part of a second: the pages are packed side by side while the next
+// ones are drawn.
+std::vector<std::future<bool>> packing;
+
+// A page also as the pixels the viewer copies into its strip without decoding.
+bool savePage(const QImage& image, const QDir& folder, int number) {
+    const QString path = imagePath(folder, number, "rgb.zst");
+    packing.push_back(std::async(std::launch::async, [image, path] {
+        if (!savePagePixels(image, path)) {
+            std::fprintf(stderr, "helpgen: cannot write %s\n", qPrintable(path));
+            return false;
+        }
+        return true;
+    }));
+    return save(image, folder, number);
+}
+
+bool packed() {
+    bool all = true;
+    for (std::future<bool>& page : packing) {
+        all = page.get() && all;
+    }
+    return all;
 }
 
 // The background the menu paints behind its item images, so the 24-bit images blend in.
@@ -75,7 +108,7 @@ bool writePage(const QDir& sources, const QDir& out, int number,
                     qPrintable(name));
     }
     // Written also when too long, so the writer can see where the page runs over.
-    const bool saved = save(page.image, out, 200 + number);
+    const bool saved = savePage(page.image, out, 200 + number);
     if (!page.error.isEmpty()) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(page.error));
         return false;
@@ -112,5 +145,5 @@ int main(int argc, char** argv) {
     for (int number = 1; number <= HelpPageCount; ++number) {
         written = writePage(sources, out, number, pictures) && written;
     }
-    return written ? 0 : 1;
+    return packed() && written ? 0 : 1;
 }
