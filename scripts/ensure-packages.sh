@@ -4,7 +4,7 @@
 # What building and running the programs needs (dpkg-dev: the hardening flags).
 quelvara_run_packages=(
   cmake ninja-build g++ dpkg-dev
-  qt6-base-dev qt6-translations-l10n libxcb1-dev
+  qt6-base-dev qt6-translations-l10n libxcb1-dev libzstd-dev
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra
 )
 # What the tests, benchmarks, fuzzers and package checks add.
