@@ -45,6 +45,10 @@ std::unique_ptr<MainWindow> sampleMainWindow(const QString& folder) {
     renderer.showTable(window->drawingArea().target());
     window->show();
     settle();
+    // The table's focus cell is for the keyboard user at the screen, not for the pictures.
+    if (QWidget* focused = window->focusWidget())
+        focused->clearFocus();
+    settle();
     return window;
 }
 
