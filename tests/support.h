@@ -147,6 +147,7 @@ private:
 
 #ifdef QT_WIDGETS_LIB
 #include <QApplication>
+#include <QColorDialog>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
@@ -177,4 +178,31 @@ template <class T> void whenShown(std::function<void(T&)> act) {
     });
     timer->start(5);
 }
+
+namespace testsupport {
+
+// While it lives, rejects any colour chooser that opens, so one opened by mistake fails the
+// test instead of blocking it; `opened()` says whether one did.
+class ChooserGuard {
+public:
+    ChooserGuard() {
+        timer.callOnTimeout([this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* chooser = qobject_cast<QColorDialog*>(widget);
+                    chooser && chooser->isVisible()) {
+                    seen = true;
+                    chooser->reject();
+                }
+            }
+        });
+        timer.start(5);
+    }
+    bool opened() const { return seen; }
+
+private:
+    QTimer timer;
+    bool seen = false;
+};
+
+} // namespace testsupport
 #endif

@@ -257,25 +257,14 @@ private slots:
     void typedSizeIsNeverRead() {
         Editor editor;
         OpenDialog open(editor);
-        bool chooserOpened = false;
-        QTimer guard; // should Enter press a "..." button, its chooser must not block the test
-        guard.callOnTimeout([&chooserOpened] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                if (auto* chooser = qobject_cast<QColorDialog*>(widget);
-                    chooser && chooser->isVisible()) {
-                    chooserOpened = true;
-                    chooser->reject();
-                }
-            }
-        });
-        guard.start(5);
+        const testsupport::ChooserGuard chooser; // should Enter press a "..." button
         open.sizes()->setFocus();
         open.sizes()->lineEdit()->selectAll();
         QTest::keyClicks(open.sizes(), QStringLiteral("24"));
         QTest::keyClick(open.sizes(), Qt::Key_Return);
         open.textBox()->setFocus(); // leaving the field
         QTest::qWait(50);
-        QVERIFY(!chooserOpened);
+        QVERIFY(!chooser.opened());
         QVERIFY(open.dialog.isVisible());
         QCOMPARE(editor.state.working.fontSize, std::int16_t(10));
         QCOMPARE(open.sizes()->count(), 65);

@@ -334,20 +334,9 @@ void FavouritesDialogTest::pressesOnTheBorderAreNotOnThePalette() {
     OpenDialog open(folder);
     open.captured = 0x00123456;
     const QImage selected = open.control<ImageControl>(FavouritesSelectedArea)->image().copy();
-    bool chooserOpened = false;
-    QTimer guard; // a chooser opened by mistake must not block the test
-    guard.callOnTimeout([&chooserOpened] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* chooser = qobject_cast<QColorDialog*>(widget);
-                chooser && chooser->isVisible()) {
-                chooserOpened = true;
-                chooser->reject();
-            }
-        }
-    });
-    guard.start(5);
+    const testsupport::ChooserGuard chooser;
     open.press(button, at);
-    QVERIFY(!chooserOpened);
+    QVERIFY(!chooser.opened());
     QCOMPARE(open.captured, 0x00123456);
     QCOMPARE(open.control<ImageControl>(FavouritesSelectedArea)->image(), selected);
     QVERIFY(!open.button(FavouritesStoreButton)->isEnabled());
