@@ -1,8 +1,8 @@
 #include "document/workfileio.h"
 
-#include "document/atomicfile.h"
+#include "files/atomicfile.h"
 #include "document/pathrules.h"
-#include "document/regularfile.h"
+#include "files/regularfile.h"
 #include "document/workfiledecoder.h"
 
 #include <algorithm>

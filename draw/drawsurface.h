@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/colorref.h"
-#include "document/fileerror.h"
+#include "files/fileerror.h"
 #include "draw/drawtarget.h"
 #include "draw/fontcache.h"
 #include "draw/textmeasurer.h"

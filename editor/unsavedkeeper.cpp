@@ -1,6 +1,6 @@
 #include "editor/unsavedkeeper.h"
 
-#include "document/atomicfile.h"
+#include "files/atomicfile.h"
 #include "document/pathrules.h"
 #include "document/workfile.h"
 

@@ -1,6 +1,6 @@
 #include "export/workfileexporter.h"
 
-#include "document/atomicfile.h"
+#include "files/atomicfile.h"
 #include "document/workfileio.h"
 #include "draw/bmpwriter.h"
 #include "draw/croppedexport.h"

@@ -1,7 +1,7 @@
 // Saves the largest table with a file size limit and SIGXFSZ left at its default, so the save
 // is killed part-way: `helper_saveunderlimit BYTES PATH [named]`.
 
-#include "document/atomicfile.h"
+#include "files/atomicfile.h"
 #include "document/timetable.h"
 #include "document/workfile.h"
 

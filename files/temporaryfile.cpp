@@ -1,4 +1,4 @@
-#include "document/temporaryfile.h"
+#include "files/temporaryfile.h"
 
 #include <cerrno>
 #include <fcntl.h>

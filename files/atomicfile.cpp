@@ -1,7 +1,7 @@
-#include "document/atomicfile.h"
+#include "files/atomicfile.h"
 
-#include "document/pathrules.h"
-#include "document/temporaryfile.h"
+#include "files/temporaryfile.h"
+#include "files/wildcard.h"
 
 #include <cerrno>
 #include <filesystem>

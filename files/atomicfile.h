@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/fileerror.h"
-#include "document/temporaryfile.h"
+#include "files/fileerror.h"
+#include "files/temporaryfile.h"
 
 #include <cstdint>
 #include <span>

@@ -1,4 +1,4 @@
-#include "document/regularfile.h"
+#include "files/regularfile.h"
 
 #include <cerrno>
 #include <fcntl.h>
