@@ -1,19 +1,14 @@
 #include "files/atomicfile.h"
 
+#include "files/filesystem.h"
 #include "files/temporaryfile.h"
 #include "files/wildcard.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
-
-#ifndef _WIN32
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-#else
-#include <fstream>
-#endif
 
 namespace quelvara {
 
@@ -34,22 +29,21 @@ fs::path resolvedTarget(const std::string& path) {
     return target;
 }
 
-#ifndef _WIN32
-
 // Closes the folder's descriptor when the save ends.
 class Folder {
 public:
     explicit Folder(const fs::path& path) {
-        fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        FileSystem& system = fileSystem();
+        fd = system.openat(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
         if (fd < 0 && errno == EACCES) {
             // A folder that may be written but not listed: no sync, but still a save.
-            fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-            syncable = false;
+            fd = system.openat(AT_FDCWD, path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
+            listable = false;
         }
     }
     ~Folder() {
         if (fd >= 0) {
-            ::close(fd);
+            fileSystem().close(fd);
         }
     }
     Folder(const Folder&) = delete;
@@ -59,40 +53,55 @@ public:
 
     // Makes the rename itself last; some file systems cannot sync a folder and say EINVAL.
     int sync() const {
-        if (!syncable || ::fsync(fd) == 0 || errno == EINVAL) {
+        if (!listable || fileSystem().fsync(fd) == 0 || errno == EINVAL) {
             return 0;
         }
         return errno;
     }
 
+    void removeAbandonedTemporaries() const {
+        if (listable) {
+            TemporaryFile::removeAbandoned(fd);
+        }
+    }
+
 private:
     int fd = -1;
-    bool syncable = true;
+    bool listable = true;
 };
 
-// The mode of a file being replaced, made writable for its owner (as the old program cleared
-// the read-only attribute). A new file keeps the umask-based mode it was created with: the
-// umask is never changed to read it, since another thread may be creating a file meanwhile.
-std::optional<mode_t> modeFor(const fs::path& target) {
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0) {
-        return (old.st_mode & 07777) | S_IWUSR;
+// What is at the target's name now; nothing when there is no file of that name.
+struct Existing {
+    bool refused = false; // not a regular file, or it cannot be looked at
+    std::optional<struct stat> file;
+};
+
+Existing lookAt(const fs::path& target) {
+    struct stat status {};
+    if (fileSystem().fstatat(AT_FDCWD, target.c_str(), &status, 0) != 0) {
+        return {errno != ENOENT, std::nullopt};
     }
-    return std::nullopt;
+    return {!S_ISREG(status.st_mode), status};
 }
 
-// Only a regular file, or nothing, is replaced: a device, FIFO, socket or folder of that name
-// (or behind a link of that name) stays as it is.
-bool mayReplace(const fs::path& target) {
-    struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0) {
-        return S_ISREG(existing.st_mode);
-    }
-    return errno == ENOENT;
+bool isReadOnly(const struct stat& file) {
+    return (file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
-FileError replaceWith(const fs::path& target, std::span<const std::uint8_t> bytes,
-                      TemporaryFile::Kind kind) {
+// The replaced file's owner and group where the user may give them (the group alone when only
+// that is allowed), then its mode made writable for the owner, so a read-only work file can be
+// saved again. A new file keeps the umask-based mode it was created with: the umask is never
+// changed to read it, since another thread may be creating a file meanwhile. The mode comes
+// after the owner, whose change may clear the set-group bit.
+void keepOwnerAndMode(TemporaryFile& temp, const struct stat& old) {
+    if (temp.setOwner(old.st_uid, old.st_gid) != 0) {
+        temp.setOwner(static_cast<uid_t>(-1), old.st_gid);
+    }
+    temp.setMode((old.st_mode & 07777) | S_IWUSR);
+}
+
+FileError replaceWith(const fs::path& target, const Existing& existing,
+                      std::span<const std::uint8_t> bytes, TemporaryFile::Kind kind) {
     const fs::path parent = target.parent_path();
     const Folder folder(parent.empty() ? fs::path(".") : parent);
     if (folder.descriptor() < 0) {
@@ -102,8 +111,8 @@ FileError replaceWith(const fs::path& target, std::span<const std::uint8_t> byte
     if (temp.error()) {
         return openFailure();
     }
-    if (const std::optional<mode_t> mode = modeFor(target)) {
-        temp.setMode(*mode);
+    if (existing.file) {
+        keepOwnerAndMode(temp, *existing.file);
     }
     if (int err = temp.writeAll(bytes)) {
         return writeFailure(err);
@@ -117,69 +126,30 @@ FileError replaceWith(const fs::path& target, std::span<const std::uint8_t> byte
     if (int err = folder.sync()) {
         return writeFailure(err);
     }
+    folder.removeAbandonedTemporaries();
     return {};
-}
-
-#endif
-
-bool isReadOnlyFile(const fs::path& target) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(target, ec);
-    if (ec || !fs::exists(status)) {
-        return false;
-    }
-    constexpr auto anyWrite =
-        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    return (status.permissions() & anyWrite) == fs::perms::none;
 }
 
 } // namespace
 
 FileError writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                               ReadOnlyTarget readOnly, TemporaryFile::Kind kind) {
-    // A wildcard names no file where the formats come from: refused before the disk is touched.
+    // A wildcard names no file in the work file format: refused before the disk is touched.
     if (path.empty() || hasWildcard(path)) {
         return openFailure();
     }
-    fs::path target = resolvedTarget(path);
-    std::error_code ec;
-    if (fs::is_directory(target, ec)) {
+    const fs::path target = resolvedTarget(path);
+    const Existing existing = lookAt(target);
+    if (existing.file && S_ISDIR(existing.file->st_mode)) {
         return openFailure();
     }
-    if (readOnly == ReadOnlyTarget::Refuse && isReadOnlyFile(target)) {
+    if (readOnly == ReadOnlyTarget::Refuse && existing.file && isReadOnly(*existing.file)) {
         return fileError(ErrPermissionDenied);
     }
-#ifndef _WIN32
-    if (!mayReplace(target)) {
+    if (existing.refused) {
         return openFailure();
     }
-    return replaceWith(target, bytes, kind);
-#else
-    static_cast<void>(kind); // the temporary file below is always named
-    fs::path temp = target;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return openFailure();
-        }
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temp, ec);
-            return writeFailure(EIO);
-        }
-    }
-    fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, ec);
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return openFailure();
-    }
-    return {};
-#endif
+    return replaceWith(target, existing, bytes, kind);
 }
 
 } // namespace quelvara
