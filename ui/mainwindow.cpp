@@ -41,7 +41,8 @@ MainWindow::MainWindow(const QString& folder)
     connect(area, &DrawingArea::pressedByKey, this, &MainWindow::pressDrawingArea);
     // Told on the keeper's thread; the box opens on the window's.
     editor.whenCopyIsLost([this](const QString& text) {
-        QMetaObject::invokeMethod(this, [this, text] { message(this, text); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, text] { message(this, text); }, Qt::QueuedConnection);
     });
 }
 
