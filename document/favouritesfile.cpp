@@ -1,7 +1,7 @@
 #include "document/favouritesfile.h"
 
-#include "files/atomicfile.h"
 #include "document/pathrules.h"
+#include "files/atomicfile.h"
 #include "files/regularfile.h"
 
 #include <filesystem>

@@ -1,9 +1,9 @@
 #include "document/workfileio.h"
 
-#include "files/atomicfile.h"
 #include "document/pathrules.h"
-#include "files/regularfile.h"
 #include "document/workfiledecoder.h"
+#include "files/atomicfile.h"
+#include "files/regularfile.h"
 
 #include <algorithm>
 
