@@ -1,5 +1,7 @@
-// Saving and reading the largest table, every text full, against the floors of the same bytes:
-// one write and one sync for the save; one read and copying the records out for the load.
+// Saving and reading the largest table, every text full, against the floors of the same bytes.
+// The save's floor does by hand what a save that survives a kill and a power cut must: an
+// unnamed file written and synced, linked, renamed over the target, the folder synced; beside
+// it, one write and one sync in place. The load's floor is one read and copying the records out.
 // Wall time, in a named folder on the disk the work files live on (the per-user data folder's
 // disk, not a memory file system); `workfile <folder>` picks another.
 
@@ -72,6 +74,32 @@ void BM_SaveFloor(benchmark::State& state) {
     }
 }
 
+// The same guarantees as a save, with nothing else: no checks of the target, no mode, no
+// cleaning of the folder.
+bool safeWrite(const std::string& folder, const std::vector<std::uint8_t>& bytes) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = dir >= 0 ? ::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644) : -1;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const bool ok = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) &&
+                    ::fsync(fd) == 0 &&
+                    ::linkat(AT_FDCWD, self.c_str(), dir, ".floor-tmp", AT_SYMLINK_FOLLOW) == 0 &&
+                    ::renameat(dir, ".floor-tmp", dir, "floor.log") == 0 && ::fsync(dir) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (dir >= 0)
+        ::close(dir);
+    return ok;
+}
+
+void BM_SaveSafeFloor(benchmark::State& state) {
+    const std::vector<std::uint8_t> bytes = encodeWorkFile(fullTable());
+    const std::string folder = benchFolder.string();
+    for (auto _ : state) {
+        if (!safeWrite(folder, bytes))
+            state.SkipWithError("floor save failed");
+    }
+}
+
 void BM_Load(benchmark::State& state) {
     const std::string path = pathOf("semana.log");
     if (!saveWorkFile(path, fullTable()).ok())
@@ -129,7 +157,8 @@ int main(int argc, char** argv) {
 
     using Function = void (*)(benchmark::State&);
     const std::pair<const char*, Function> benchmarks[] = {{"save", BM_Save},
-                                                           {"save floor", BM_SaveFloor},
+                                                           {"save floor", BM_SaveSafeFloor},
+                                                           {"save in-place floor", BM_SaveFloor},
                                                            {"load", BM_Load},
                                                            {"load floor", BM_LoadFloor}};
     for (auto [name, function] : benchmarks) {
@@ -148,8 +177,11 @@ int main(int argc, char** argv) {
     const double saveFloor = reporter.median("save floor");
     const double load = reporter.median("load");
     const double loadFloor = reporter.median("load floor");
+    const double inPlaceFloor = reporter.median("save in-place floor");
     std::printf("save median: %.1f us, floor: %.1f us; save ratio: %.3f\n", save, saveFloor,
                 ratio(save, saveFloor));
+    std::printf("save in-place floor: %.1f us; save in-place ratio: %.3f\n", inPlaceFloor,
+                ratio(save, inPlaceFloor));
     std::printf("load median: %.1f us, floor: %.1f us; load ratio: %.3f\n", load, loadFloor,
                 ratio(load, loadFloor));
     std::printf("workfile ratio: %.3f\n", std::max(ratio(save, saveFloor), ratio(load, loadFloor)));

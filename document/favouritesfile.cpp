@@ -1,8 +1,8 @@
 #include "document/favouritesfile.h"
 
-#include "document/atomicfile.h"
 #include "document/pathrules.h"
-#include "document/regularfile.h"
+#include "files/atomicfile.h"
+#include "files/regularfile.h"
 
 #include <filesystem>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/favouritepalette.h"
-#include "document/fileerror.h"
+#include "files/fileerror.h"
 
 #include <cstdint>
 #include <span>

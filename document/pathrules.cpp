@@ -39,10 +39,6 @@ std::string workFilePath(std::string_view folder, std::string_view workName) {
     return path;
 }
 
-bool hasWildcard(std::string_view path) {
-    return path.find_first_of("*?") != std::string_view::npos;
-}
-
 bool workFileExists(const std::string& path) {
     if (path.empty() || hasWildcard(path)) {
         return false;

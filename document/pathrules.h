@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/wildcard.h"
+
 #include <string>
 #include <string_view>
 
@@ -16,9 +18,6 @@ std::string fileSystemName(std::string_view windows1252);
 // `folder` (file system encoding, ending with "/") + the name as typed + ".log", the extension
 // always appended. Returned in the file system's encoding.
 std::string workFilePath(std::string_view folder, std::string_view workName);
-
-// "*" and "?" are wildcards where the file format comes from: such a name names no file.
-bool hasWildcard(std::string_view path);
 
 // True when a file or a folder of that name exists; false for a name with a wildcard.
 bool workFileExists(const std::string& path);

@@ -1,9 +1,9 @@
 #include "document/workfileio.h"
 
-#include "document/atomicfile.h"
 #include "document/pathrules.h"
-#include "document/regularfile.h"
 #include "document/workfiledecoder.h"
+#include "files/atomicfile.h"
+#include "files/regularfile.h"
 
 #include <algorithm>
 

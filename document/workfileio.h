@@ -1,8 +1,8 @@
 #pragma once
 
-#include "document/fileerror.h"
 #include "document/timetable.h"
 #include "document/workfile.h"
+#include "files/fileerror.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "draw/bmpwriter.h"
 
-#include "document/atomicfile.h"
+#include "files/atomicfile.h"
 
 #include <QFile>
 

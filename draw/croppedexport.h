@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/fileerror.h"
+#include "files/fileerror.h"
 
 #include <QImage>
 #include <QRect>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "document/colorref.h"
-#include "document/fileerror.h"
 #include "draw/drawtarget.h"
 #include "draw/fontcache.h"
 #include "draw/textmeasurer.h"
+#include "files/fileerror.h"
 
 #include <QImage>
 #include <QPoint>

@@ -1,5 +1,6 @@
 #include "editor/editorcore.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace quelvara {
@@ -44,6 +45,17 @@ void EditorCore::tableChanged() {
 
 void EditorCore::tableReadOrSaved() {
     keeper.tableReadOrSaved(table);
+}
+
+void EditorCore::whenCopyIsLost(std::function<void(const QString& message)> show) {
+    keeper.whenCopyIsLost([show = std::move(show), text = copyLostMessage()] { show(text); });
+}
+
+QString EditorCore::copyLostMessage() const {
+    const QString where = folder.isEmpty() ? QDir::currentPath() : folder;
+    return QStringLiteral("No se puede guardar la copia de la tabla sin grabar en la carpeta\n%1\n"
+                          "Los cambios que no se graben se perderán al salir.")
+        .arg(QDir::toNativeSeparators(where));
 }
 
 QString EditorCore::sizeCaption() const {

@@ -12,6 +12,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <functional>
 #include <string>
 
 namespace quelvara {
@@ -44,6 +45,10 @@ public:
     // After "Leer" or "Grabar" succeeded.
     void tableReadOrSaved();
     UnsavedKeeper& unsavedKeeper() { return keeper; }
+    // `show` gets, once in the run and from the keeper's thread, the message that the table's
+    // copy cannot be kept in the program folder. Set before the first change.
+    void whenCopyIsLost(std::function<void(const QString& message)> show);
+    QString copyLostMessage() const;
 
     Timetable& timetable() { return table; }
     const Timetable& timetable() const { return table; }

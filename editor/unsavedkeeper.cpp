@@ -1,17 +1,11 @@
 #include "editor/unsavedkeeper.h"
 
-#include "document/atomicfile.h"
-#include "document/pathrules.h"
 #include "document/workfile.h"
-
-#include <cstdio>
-#include <filesystem>
+#include "files/atomicfile.h"
 
 namespace quelvara {
 
-UnsavedKeeper::UnsavedKeeper(const std::string& folder)
-    : unsavedPath(workFilePath(folder, UnsavedWorkName)),
-      earlierUnsavedPath(workFilePath(folder, EarlierUnsavedWorkName)) {}
+UnsavedKeeper::UnsavedKeeper(const std::string& folder) : slot(folder) {}
 
 UnsavedKeeper::~UnsavedKeeper() {
     {
@@ -21,6 +15,10 @@ UnsavedKeeper::~UnsavedKeeper() {
     wake.notify_one();
     if (worker.joinable())
         worker.join();
+}
+
+void UnsavedKeeper::whenCopyIsLost(std::function<void()> report) {
+    copyLost = std::move(report);
 }
 
 void UnsavedKeeper::tableReadOrSaved(const Timetable& table) {
@@ -61,23 +59,25 @@ void UnsavedKeeper::run() {
         waiting.reset();
         writing = true;
         lock.unlock();
-        if (firstWrite) {
-            keepEarlierRun();
-            firstWrite = false;
+        if (!keep(bytes) && !lossReported) {
+            lossReported = true;
+            if (copyLost)
+                copyLost();
         }
-        writeFileAtomically(unsavedPath, bytes); // silent: a failure only loses this copy
         lock.lock();
         writing = false;
         idle.notify_all();
     }
 }
 
-// The first change of a run must not overwrite a table an earlier run left and nobody has read
-// back yet. Only a file is moved: anything else in the way stays where it is.
-void UnsavedKeeper::keepEarlierRun() {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(unsavedPath, error))
-        std::rename(unsavedPath.c_str(), earlierUnsavedPath.c_str());
+// The first write of a run must not overwrite a table an earlier run left in the slot and
+// nobody has read back yet; while it cannot be moved away, nothing is written over it.
+bool UnsavedKeeper::keep(const std::vector<std::uint8_t>& bytes) {
+    if (!slot.held() && !slot.take())
+        return false;
+    if (!earlierKept && !(earlierKept = slot.keepEarlierCopy()))
+        return false;
+    return writeFileAtomically(slot.copyPath(), bytes).ok();
 }
 
 } // namespace quelvara

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "document/timetable.h"
+#include "editor/unsavedslot.h"
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -15,10 +17,11 @@ namespace quelvara {
 inline constexpr const char* UnsavedWorkName = "Sin grabar";
 inline constexpr const char* EarlierUnsavedWorkName = "Sin grabar anterior";
 
-// Keeps the table as the work file "Sin grabar" whenever it differs from what was last read or
-// saved, so quitting, a crash or a power cut never loses it. Writes go to one worker thread:
-// only the latest table waiting is written, writes never overlap, and the destructor finishes
-// the one still waiting. Failures are silent; the user's own saves report theirs.
+// Keeps the table as a work file of its own slot ("Sin grabar", "Sin grabar 2", …) whenever it
+// differs from what was last read or saved, so quitting, a crash or a power cut never loses it.
+// Writes go to one worker thread: only the latest table waiting is written, writes never
+// overlap, and the destructor finishes the one still waiting. The first write that fails is
+// reported once; the user's own saves report theirs.
 class UnsavedKeeper {
 public:
     // `folder` in the file system's encoding, ending with "/".
@@ -27,6 +30,10 @@ public:
     UnsavedKeeper(const UnsavedKeeper&) = delete;
     UnsavedKeeper& operator=(const UnsavedKeeper&) = delete;
 
+    // Called on the worker thread, once in the run, the first time a copy could not be kept.
+    // Set before the first change.
+    void whenCopyIsLost(std::function<void()> report);
+
     // After "Leer" or "Grabar" succeeded: the table as it is now is safe in a file.
     void tableReadOrSaved(const Timetable& table);
     // After a command that may have changed the table.
@@ -34,18 +41,14 @@ public:
     // Waits until no write is waiting or running.
     void flush();
 
-    const std::string& path() const { return unsavedPath; }
-    const std::string& earlierPath() const { return earlierUnsavedPath; }
-
 private:
     void hand(std::vector<std::uint8_t> bytes);
     void run();
-    void keepEarlierRun();
+    bool keep(const std::vector<std::uint8_t>& bytes);
 
-    std::string unsavedPath;
-    std::string earlierUnsavedPath;
     std::optional<std::vector<std::uint8_t>> safe;   // bytes last read or saved
     std::optional<std::vector<std::uint8_t>> handed; // bytes last given to the worker
+    std::function<void()> copyLost;
 
     std::mutex mutex;
     std::condition_variable wake;
@@ -53,8 +56,11 @@ private:
     std::optional<std::vector<std::uint8_t>> waiting; // latest wins
     bool writing = false;
     bool stopping = false;
-    bool firstWrite = true; // worker only
-    std::thread worker;     // started with the first write
+    // Worker only:
+    UnsavedSlot slot;
+    bool earlierKept = false;
+    bool lossReported = false;
+    std::thread worker; // started with the first write
 };
 
 } // namespace quelvara

@@ -1,11 +1,11 @@
 #include "export/workfileexporter.h"
 
-#include "document/atomicfile.h"
 #include "document/workfileio.h"
 #include "draw/bmpwriter.h"
 #include "draw/croppedexport.h"
 #include "draw/tablerenderer.h"
 #include "export/pdfbook.h"
+#include "files/atomicfile.h"
 
 #include <QBuffer>
 #include <QPainter>

@@ -1,9 +1,9 @@
 // Saves the largest table with a file size limit and SIGXFSZ left at its default, so the save
 // is killed part-way: `helper_saveunderlimit BYTES PATH [named]`.
 
-#include "document/atomicfile.h"
 #include "document/timetable.h"
 #include "document/workfile.h"
+#include "files/atomicfile.h"
 
 #include <csignal>
 #include <cstdio>

@@ -33,6 +33,7 @@ QStringList entries(const QString& folder) {
 // The table the editor keeps by itself is not what these tests look at.
 QStringList withoutUnsaved(QStringList names) {
     names.removeOne(QStringLiteral("Sin grabar.log"));
+    names.removeOne(QStringLiteral(".Sin grabar.lock"));
     return names;
 }
 
@@ -192,7 +193,8 @@ void FileCommandsTest::readShowsTheTableSaved() {
     QVERIFY(!before.files.saveWorkFile().message);
     QVERIFY(before.files.workFileExists());
     before.core.unsavedKeeper().flush();
-    QCOMPARE(entries(dir.path()), (QStringList{"Sin grabar.log", "semana.log"}));
+    QCOMPARE(entries(dir.path()),
+             (QStringList{".Sin grabar.lock", "Sin grabar.log", "semana.log"}));
 
     Run after(dir.path());
     after.core.copySource = QPoint(3, 2);
@@ -289,7 +291,8 @@ void FileCommandsTest::readOnlyWorkFileIsReplaced() {
     QVERIFY(!run.files.saveWorkFile().message);
     QCOMPARE(fileBytes(path), toBytes(encodeWorkFile(run.core.timetable())));
     run.core.unsavedKeeper().flush();
-    QCOMPARE(entries(dir.path()), (QStringList{"Sin grabar.log", "semana.log"}));
+    QCOMPARE(entries(dir.path()),
+             (QStringList{".Sin grabar.lock", "Sin grabar.log", "semana.log"}));
 }
 
 void FileCommandsTest::exportWritesIntoTheWorkingFolder() {
@@ -305,7 +308,7 @@ void FileCommandsTest::exportWritesIntoTheWorkingFolder() {
     QCOMPARE(result.message, QStringLiteral("Exportado a bitmap cortado .."));
     QCOMPARE(entries(work.path()), QStringList{"plan1.bmp"});
     run.core.unsavedKeeper().flush();
-    QCOMPARE(entries(data.path()), QStringList{"Sin grabar.log"});
+    QCOMPARE(entries(data.path()), (QStringList{".Sin grabar.lock", "Sin grabar.log"}));
     QImageReader reader(work.filePath("plan1.bmp"));
     const Cell& last = run.core.timetable().cellAt(3, 2);
     QCOMPARE(reader.size(), QSize(last.right + 2, last.bottom + 2));

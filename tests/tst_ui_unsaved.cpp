@@ -21,6 +21,7 @@ namespace {
 
 const QString Unsaved = QStringLiteral("Sin grabar.log");
 const QString EarlierUnsaved = QStringLiteral("Sin grabar anterior.log");
+const QString SlotLock = QStringLiteral(".Sin grabar.lock");
 
 // The editor's window on a folder, with every dialog answered by the test.
 struct Editor {
@@ -205,29 +206,67 @@ private slots:
         second.settle();
         QCOMPARE(fileBytes(folder.filePath(Unsaved)), second.tableBytes());
         QCOMPARE(second.messages, QStringList());
-        QCOMPARE(entries(folder.path()), (QStringList{EarlierUnsaved, Unsaved}));
+        QCOMPARE(entries(folder.path()), (QStringList{SlotLock, EarlierUnsaved, Unsaved}));
     }
 
-    // A folder where the file would go: nothing is shown, it stays, and the user's own saves
-    // still work.
-    void aFailedWriteShowsNothing() {
+    // A copy that cannot be kept is said once, naming the folder; the user's own saves still
+    // work, and whatever is in the way stays.
+    void aCopyThatCannotBeKeptIsSaidOnce_data() {
+        QTest::addColumn<QString>("inTheWay");
+        QTest::newRow("folder where the copy goes") << Unsaved;
+        QTest::newRow("folder where the earlier copy goes") << EarlierUnsaved;
+    }
+    void aCopyThatCannotBeKeptIsSaidOnce() {
+        QFETCH(QString, inTheWay);
         QTemporaryDir folder;
-        QVERIFY(QDir(folder.path()).mkdir(Unsaved));
-        QVERIFY(QDir(folder.filePath(Unsaved)).mkdir(QStringLiteral("inside")));
+        QVERIFY(QDir(folder.path()).mkdir(inTheWay));
+        QVERIFY(QDir(folder.filePath(inTheWay)).mkdir(QStringLiteral("inside")));
+        const bool copyBlocked = inTheWay == Unsaved;
+        if (!copyBlocked)
+            writeBytes(folder.filePath(Unsaved), "a table from long ago");
         {
             Editor editor(folder.path());
             editor.window.onCommand(NewTableCommand);
             editor.edit(1, 1, "Martes");
             editor.settle();
-            QCOMPARE(editor.messages, QStringList());
+            QCoreApplication::processEvents();
+            if (copyBlocked) {
+                QCOMPARE(editor.messages.size(), 1);
+                QVERIFY(editor.messages[0].contains(QDir::toNativeSeparators(folder.path())));
+                QVERIFY(editor.messages[0].contains(QStringLiteral("al salir")));
+            } else {
+                QCOMPARE(editor.messages, QStringList());
+                QCOMPARE(fileBytes(folder.filePath(Unsaved)), editor.tableBytes());
+            }
+            const QStringList said = editor.messages;
             editor.file(SaveCommand, "semana");
-            QCOMPARE(editor.messages, QStringList());
             QCOMPARE(fileBytes(folder.filePath("semana.log")), editor.tableBytes());
             editor.edit(2, 1, "Jueves");
+            editor.settle();
+            QCoreApplication::processEvents();
+            QCOMPARE(editor.messages, said);
         }
-        QVERIFY(QFileInfo(folder.filePath(Unsaved)).isDir());
-        QCOMPARE(entries(folder.filePath(Unsaved)), QStringList{"inside"});
-        QCOMPARE(entries(folder.path()), (QStringList{Unsaved, QStringLiteral("semana.log")}));
+        QVERIFY(QFileInfo(folder.filePath(inTheWay)).isDir());
+        QCOMPARE(entries(folder.filePath(inTheWay)), QStringList{"inside"});
+        if (!copyBlocked)
+            QCOMPARE(fileBytes(folder.filePath("Sin grabar anterior 2.log")),
+                     QByteArray("a table from long ago"));
+    }
+
+    // A data folder that cannot be made (a file of its name) is named in the one message.
+    void aMissingDataFolderIsSaidOnce() {
+        QTemporaryDir parent;
+        const QString notAFolder = parent.filePath(QStringLiteral("Quelvara"));
+        writeBytes(notAFolder, "a file, not a folder");
+        Editor editor(notAFolder);
+        editor.window.onCommand(NewTableCommand);
+        editor.edit(1, 1, "Martes");
+        editor.edit(2, 1, "Jueves");
+        editor.settle();
+        QCoreApplication::processEvents();
+        QCOMPARE(editor.messages.size(), 1);
+        QVERIFY(editor.messages[0].contains(QDir::toNativeSeparators(notAFolder)));
+        QCOMPARE(fileBytes(notAFolder), QByteArray("a file, not a folder"));
     }
 };
 

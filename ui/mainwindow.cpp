@@ -39,6 +39,11 @@ MainWindow::MainWindow(const QString& folder)
     menu.setTableCommandsEnabled(false);
     area->installEventFilter(this);
     connect(area, &DrawingArea::pressedByKey, this, &MainWindow::pressDrawingArea);
+    // Told on the keeper's thread; the box opens on the window's.
+    editor.whenCopyIsLost([this](const QString& text) {
+        QMetaObject::invokeMethod(
+            this, [this, text] { message(this, text); }, Qt::QueuedConnection);
+    });
 }
 
 MainWindow::~MainWindow() = default;

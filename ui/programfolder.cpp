@@ -1,5 +1,6 @@
 #include "ui/programfolder.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -10,7 +11,9 @@ QString programFolder() {
     if (path.isEmpty()) {
         return {}; // no home folder at all: files go to the working folder
     }
-    QDir().mkpath(path);
+    if (!QDir().mkpath(path)) {
+        qWarning().noquote() << QStringLiteral("No se pudo crear la carpeta %1").arg(path);
+    }
     return path + QLatin1Char('/');
 }
 

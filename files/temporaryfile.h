@@ -10,7 +10,8 @@ namespace quelvara {
 // A file written in a folder and given its final name only once it is whole. Unnamed, the
 // file system holds it without a name until replace(), so a killed writer leaves nothing;
 // where the file system cannot hold an unnamed file it falls back to a short hidden name,
-// removed again unless replace() succeeded.
+// removed again unless replace() succeeded. The writer holds a lock on the file from its
+// creation until it is closed, so a name it leaves after a kill can be told from a live one.
 class TemporaryFile {
 public:
     enum class Kind { Unnamed, Named };
@@ -23,21 +24,27 @@ public:
 
     // The errno of creating it, 0 when it is open.
     int error() const { return openError; }
-    Kind kind() const { return made; }
 
     // Each returns 0 or an errno.
+    int setOwner(uid_t owner, gid_t group);
     int setMode(mode_t mode);
     int writeAll(std::span<const std::uint8_t> bytes);
     int sync();
     // Gives the file `name` in the folder, replacing whatever file had that name.
     int replace(const std::string& name);
+    // Links the file under its temporary name without replacing anything (tests of leftovers).
+    int linkTemporaryName();
+
+    // Removes the temporary files in `folder` that writers killed on the way left: only names
+    // of ours, older than a minute, whose lock can be taken and that still name the file locked.
+    static void removeAbandoned(int folder);
 
 private:
+    int openUnnamed();
     int createNamed();
-    int linkName();
+    int lock();
 
     int folder;
-    Kind made;
     int fd = -1;
     int openError = 0;
     std::string name; // while it has a temporary name

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/fileerror.h"
-#include "document/temporaryfile.h"
+#include "files/fileerror.h"
+#include "files/temporaryfile.h"
 
 #include <cstdint>
 #include <span>
@@ -12,8 +12,9 @@ namespace quelvara {
 // A path with "*" or "?" is refused with 52 and nothing is written.
 // Writes the bytes to a temporary file in the target's folder and renames it over the target
 // only once everything is written and synced, then syncs the folder; a failure leaves any
-// previous file byte for byte, and a killed save leaves no file behind (unless the file system
-// has no unnamed files, where `kind` falls back to Named).
+// previous file byte for byte, and a killed save leaves no file behind that a later save into
+// the folder does not remove. The replaced file's owner and group are kept where the user may
+// set them (always for the superuser), and its mode.
 // `path` is a byte string, passed to the file system as it is. Only a regular file or nothing
 // is replaced: a name that is, or links to, a device, FIFO, socket or folder is refused with 52
 // and left alone. A link to a regular file has its target replaced; the link stays.

@@ -1,5 +1,5 @@
-#include "document/atomicfile.h"
-#include "document/fileerror.h"
+#include "files/atomicfile.h"
+#include "files/fileerror.h"
 #include "support.h"
 
 #include <QDir>
@@ -251,4 +251,4 @@ void AtomicFileTest::namesSave() {
 }
 
 QTEST_GUILESS_MAIN(AtomicFileTest)
-#include "tst_document_atomicfile.moc"
+#include "tst_files_atomicfile.moc"

@@ -19,6 +19,10 @@ inline constexpr int ErrPermissionDenied = 70;
 inline constexpr int ErrDiskNotReady = 71;
 inline constexpr int ErrDiskMedia = 72;
 inline constexpr int ErrPathAccess = 75;
+// Two causes the user is shown as that same 75: no memory for the picture, and a table whose
+// rectangles are too large to draw.
+inline constexpr int ErrOutOfMemory = ErrPathAccess;
+inline constexpr int ErrTableTooLarge = ErrPathAccess;
 
 // The error for a number of the table ("Disk full" for 61); unknown numbers give 75.
 FileError fileError(int number);

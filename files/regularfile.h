@@ -19,7 +19,7 @@ public:
 
     bool isOpen() const { return fd >= 0; }
     // The size when it was opened; the file may change while it is read.
-    std::uint64_t size() const { return bytes; }
+    std::uint64_t size() const { return openedSize; }
 
     // Fills `buffer` from the current position; fewer bytes only at the end of the file.
     // Nothing on a read error.
@@ -27,7 +27,7 @@ public:
 
 private:
     int fd = -1;
-    std::uint64_t bytes = 0;
+    std::uint64_t openedSize = 0;
 };
 
 } // namespace quelvara

@@ -1,4 +1,4 @@
-#include "document/fileerror.h"
+#include "files/fileerror.h"
 
 #include <array>
 #include <cerrno>

@@ -1,0 +1,111 @@
+#include "editor/unsavedslot.h"
+
+#include "document/pathrules.h"
+#include "files/filesystem.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+namespace quelvara {
+
+namespace {
+
+constexpr const char* FirstSlotName = "Sin grabar";
+constexpr const char* EarlierSuffix = " anterior";
+constexpr int SlotsMax = 99;
+constexpr int EarlierNamesMax = 99;
+
+std::string slotName(int number) {
+    std::string name = FirstSlotName;
+    return number == 1 ? name : name + " " + std::to_string(number);
+}
+
+bool isFile(const std::string& path) {
+    struct stat status {};
+    return fileSystem().fstatat(AT_FDCWD, path.c_str(), &status, 0) == 0 && S_ISREG(status.st_mode);
+}
+
+// Anything of that name, a link to nothing included.
+bool nameIsFree(const std::string& path) {
+    struct stat status {};
+    return fileSystem().fstatat(AT_FDCWD, path.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 &&
+           errno == ENOENT;
+}
+
+} // namespace
+
+UnsavedSlot::UnsavedSlot(std::string folder) : folder(std::move(folder)) {}
+
+UnsavedSlot::~UnsavedSlot() {
+    if (lockFd >= 0) {
+        fileSystem().close(lockFd);
+    }
+}
+
+bool UnsavedSlot::take() {
+    for (int candidate = 1; candidate <= SlotsMax && !held(); ++candidate) {
+        if (!tryLock(candidate) && !held() && errno != EWOULDBLOCK && errno != EISDIR) {
+            return false; // the folder itself refuses: no slot can be had
+        }
+    }
+    return held();
+}
+
+// The lock file stays after the run: removing it could free a slot another editor is just
+// locking through the old file.
+bool UnsavedSlot::tryLock(int candidate) {
+    FileSystem& system = fileSystem();
+    const std::string lockPath = folder + fileSystemName("." + slotName(candidate) + ".lock");
+    const int fd =
+        system.openat(AT_FDCWD, lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return false;
+    }
+    if (system.flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        system.close(fd);
+        errno = error;
+        return false;
+    }
+    number = candidate;
+    lockFd = fd;
+    return true;
+}
+
+std::string UnsavedSlot::workName() const {
+    return slotName(number);
+}
+
+std::string UnsavedSlot::earlierWorkName() const {
+    return workName() + EarlierSuffix;
+}
+
+std::string UnsavedSlot::copyPath() const {
+    return workFilePath(folder, workName());
+}
+
+bool UnsavedSlot::keepEarlierCopy() {
+    const std::string copy = copyPath();
+    if (!isFile(copy)) {
+        return true;
+    }
+    if (moveTo(copy, workFilePath(folder, earlierWorkName()))) {
+        return true;
+    }
+    for (int other = 2; other <= EarlierNamesMax; ++other) {
+        const std::string free =
+            workFilePath(folder, earlierWorkName() + " " + std::to_string(other));
+        if (nameIsFree(free)) {
+            return moveTo(copy, free);
+        }
+    }
+    return false;
+}
+
+bool UnsavedSlot::moveTo(const std::string& from, const std::string& to) {
+    return fileSystem().renameat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str()) == 0;
+}
+
+} // namespace quelvara

@@ -1,0 +1,88 @@
+#include "document/workfile.h"
+#include "editor/unsavedkeeper.h"
+#include "support.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace quelvara;
+using namespace testsupport;
+
+namespace {
+
+QByteArray bytesOf(const Timetable& table) {
+    return toBytes(encodeWorkFile(table));
+}
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+} // namespace
+
+class UnsavedSlotsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Two editors in one folder changing their tables in turn: each keeps its own copy, and
+    // neither moves the other's; a later run keeps both earlier copies reachable.
+    void twoEditorsKeepTheirOwnCopies() {
+        QTemporaryDir dir;
+        const std::string folder = QFile::encodeName(dir.path() + "/").toStdString();
+        writeBytes(dir.filePath("Sin grabar.log"), "a table from long ago");
+        const Timetable a1 = namedTable(4, 3);
+        const Timetable b = namedTable(5, 4);
+        const Timetable a2 = namedTable(6, 5);
+        {
+            auto first = std::make_unique<UnsavedKeeper>(folder);
+            auto second = std::make_unique<UnsavedKeeper>(folder);
+            first->tableChanged(a1);
+            first->flush();
+            second->tableChanged(b);
+            second->flush();
+            first->tableChanged(a2);
+            first->flush();
+            QCOMPARE(fileBytes(dir.filePath("Sin grabar.log")), bytesOf(a2));
+            QCOMPARE(fileBytes(dir.filePath("Sin grabar 2.log")), bytesOf(b));
+            QCOMPARE(fileBytes(dir.filePath("Sin grabar anterior.log")),
+                     QByteArray("a table from long ago"));
+        }
+        QCOMPARE(entries(dir.path()),
+                 (QStringList{".Sin grabar 2.lock", ".Sin grabar.lock", "Sin grabar 2.log",
+                              "Sin grabar anterior.log", "Sin grabar.log"}));
+
+        const Timetable c = namedTable(3, 3);
+        UnsavedKeeper third(folder);
+        third.tableChanged(c);
+        third.flush();
+        QCOMPARE(fileBytes(dir.filePath("Sin grabar.log")), bytesOf(c));
+        QCOMPARE(fileBytes(dir.filePath("Sin grabar anterior.log")), bytesOf(a2));
+        QCOMPARE(fileBytes(dir.filePath("Sin grabar 2.log")), bytesOf(b));
+    }
+
+    // A slot held by another running editor is left alone, copy and earlier copy alike.
+    void aHeldSlotIsNeverTouched() {
+        QTemporaryDir dir;
+        const std::string folder = QFile::encodeName(dir.path() + "/").toStdString();
+        UnsavedKeeper running(folder);
+        running.tableChanged(namedTable(4, 3));
+        running.flush();
+        writeBytes(dir.filePath("Sin grabar 2.log"), "left by a run that ended");
+        {
+            UnsavedKeeper other(folder);
+            other.tableChanged(namedTable(5, 4));
+            other.flush();
+        }
+        QCOMPARE(fileBytes(dir.filePath("Sin grabar.log")), bytesOf(namedTable(4, 3)));
+        QVERIFY(!QFileInfo::exists(dir.filePath("Sin grabar anterior.log")));
+        QCOMPARE(fileBytes(dir.filePath("Sin grabar 2 anterior.log")),
+                 QByteArray("left by a run that ended"));
+        QCOMPARE(fileBytes(dir.filePath("Sin grabar 2.log")), bytesOf(namedTable(5, 4)));
+    }
+};
+
+QTEST_GUILESS_MAIN(UnsavedSlotsTest)
+#include "tst_editor_unsavedslots.moc"

@@ -1,0 +1,155 @@
+#include "faultyfilesystem.h"
+#include "files/atomicfile.h"
+#include "files/fileerror.h"
+#include "support.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace quelvara;
+using namespace testsupport;
+
+Q_DECLARE_METATYPE(quelvara::TemporaryFile::Kind)
+Q_DECLARE_METATYPE(testsupport::Call)
+
+namespace {
+
+std::vector<std::uint8_t> bytesOf(const char* text) {
+    return std::vector<std::uint8_t>(text, text + std::strlen(text));
+}
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+QStringList temporaries(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral(".qv-*")}, QDir::Files | QDir::Hidden);
+}
+
+// Made to look written two minutes ago.
+void age(const QString& folder) {
+    const timespec then[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
+    for (const QString& name : temporaries(folder))
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(folder + "/" + name).constData(), then, 0),
+                 0);
+}
+
+std::string inFolder(const QTemporaryDir& dir, const char* name) {
+    return QFile::encodeName(dir.filePath(name)).toStdString();
+}
+
+// A save in a process of its own, killed at the chosen call.
+void killedSave(const std::string& path, Call at, TemporaryFile::Kind kind) {
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        FaultyFileSystem faulty({at, 1, Fault::Kill, 0});
+        const UseFileSystem use(faulty);
+        writeFileAtomically(path, bytesOf("never whole"), ReadOnlyTarget::Replace, kind);
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 9);
+}
+
+} // namespace
+
+class LeftoversTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void killedWritersLeaveNothing_data();
+    void killedWritersLeaveNothing();
+    void aLiveWritersFileStays_data();
+    void aLiveWritersFileStays();
+    void ownerAndGroupAreKept();
+};
+
+void LeftoversTest::killedWritersLeaveNothing_data() {
+    QTest::addColumn<Call>("at");
+    QTest::addColumn<TemporaryFile::Kind>("kind");
+    QTest::addColumn<bool>("leaves");
+    QTest::newRow("unnamed, before the link")
+        << Call::Link << TemporaryFile::Kind::Unnamed << false;
+    QTest::newRow("unnamed, between the link and the rename")
+        << Call::Rename << TemporaryFile::Kind::Unnamed << true;
+    QTest::newRow("named, while writing") << Call::Write << TemporaryFile::Kind::Named << true;
+    QTest::newRow("named, before the rename") << Call::Rename << TemporaryFile::Kind::Named << true;
+}
+
+// What a killed save leaves goes with the next save into the folder, once it is old enough
+// that no writer can still be between creating and locking it.
+void LeftoversTest::killedWritersLeaveNothing() {
+    QFETCH(Call, at);
+    QFETCH(TemporaryFile::Kind, kind);
+    QFETCH(bool, leaves);
+    QTemporaryDir dir;
+    QVERIFY(writeFileAtomically(inFolder(dir, "semana.log"), bytesOf("old")).ok());
+    killedSave(inFolder(dir, "semana.log"), at, kind);
+    QCOMPARE(temporaries(dir.path()).size(), leaves ? 1 : 0);
+    QCOMPARE(fileBytes(dir.filePath("semana.log")), QByteArray("old"));
+
+    QVERIFY(writeFileAtomically(inFolder(dir, "otra.log"), bytesOf("x")).ok());
+    QCOMPARE(temporaries(dir.path()).size(), leaves ? 1 : 0); // too young to tell
+    age(dir.path());
+    QVERIFY(writeFileAtomically(inFolder(dir, "otra.log"), bytesOf("y")).ok());
+    QCOMPARE(entries(dir.path()), (QStringList{"otra.log", "semana.log"}));
+    QCOMPARE(fileBytes(dir.filePath("semana.log")), QByteArray("old"));
+}
+
+void LeftoversTest::aLiveWritersFileStays_data() {
+    QTest::addColumn<TemporaryFile::Kind>("kind");
+    QTest::newRow("unnamed, linked") << TemporaryFile::Kind::Unnamed;
+    QTest::newRow("named") << TemporaryFile::Kind::Named;
+}
+
+// However old it looks, a file its writer still holds is not removed by another save.
+void LeftoversTest::aLiveWritersFileStays() {
+    QFETCH(TemporaryFile::Kind, kind);
+    QTemporaryDir dir;
+    const int folder = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(folder >= 0);
+    {
+        TemporaryFile live(folder, kind);
+        QCOMPARE(live.error(), 0);
+        QCOMPARE(live.writeAll(bytesOf("in the making")), 0);
+        QCOMPARE(live.linkTemporaryName(), 0);
+        age(dir.path());
+        QVERIFY(writeFileAtomically(inFolder(dir, "otra.log"), bytesOf("x")).ok());
+        QCOMPARE(temporaries(dir.path()).size(), 1);
+        QCOMPARE(live.replace("semana.log"), 0);
+    }
+    ::close(folder);
+    QCOMPARE(entries(dir.path()), (QStringList{"otra.log", "semana.log"}));
+    QCOMPARE(fileBytes(dir.filePath("semana.log")), QByteArray("in the making"));
+}
+
+// A file of another user's, replaced by the superuser, stays theirs, with its mode.
+void LeftoversTest::ownerAndGroupAreKept() {
+    if (::geteuid() != 0)
+        QSKIP("only the superuser may give a file to another user");
+    QTemporaryDir dir;
+    const std::string path = inFolder(dir, "semana.log");
+    QVERIFY(writeFileAtomically(path, bytesOf("old")).ok());
+    QCOMPARE(::chown(path.c_str(), 12345, 23456), 0);
+    QCOMPARE(::chmod(path.c_str(), 02664), 0);
+    QVERIFY(writeFileAtomically(path, bytesOf("new")).ok());
+    struct stat st {};
+    QCOMPARE(::stat(path.c_str(), &st), 0);
+    QCOMPARE(st.st_uid, uid_t(12345));
+    QCOMPARE(st.st_gid, gid_t(23456));
+    QCOMPARE(st.st_mode & 07777, mode_t(02664));
+    QCOMPARE(fileBytes(dir.filePath("semana.log")), QByteArray("new"));
+}
+
+QTEST_GUILESS_MAIN(LeftoversTest)
+#include "tst_files_leftovers.moc"
