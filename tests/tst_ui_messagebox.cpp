@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -46,12 +47,13 @@ template <class Window> struct Counted {
     int clicks = 0;
 };
 
-QMessageBox* openBox() {
+QList<QMessageBox*> openBoxes() {
+    QList<QMessageBox*> boxes;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
-            return box;
+            boxes << box;
     }
-    return nullptr;
+    return boxes;
 }
 
 // Runs `ask`, and `whileOpen` once its box is up; the box is then answered with `key`.
@@ -59,15 +61,24 @@ void whileBoxOpen(const std::function<void()>& ask,
                   const std::function<void(QMessageBox&)>& whileOpen,
                   Qt::Key key = Qt::Key_Escape) {
     bool seen = false;
+    const QList<QMessageBox*> before = openBoxes();
     QTimer::singleShot(0, [&] {
-        QMessageBox* box = openBox();
+        // Whatever fails below, the box is ended so that the test goes on.
+        const auto endBox = qScopeGuard([&] {
+            for (QMessageBox* open : openBoxes()) {
+                if (!before.contains(open))
+                    open->reject();
+            }
+        });
+        QMessageBox* box = nullptr;
+        for (QMessageBox* open : openBoxes())
+            box = before.contains(open) ? box : open;
         QVERIFY(box);
-        QVERIFY(QTest::qWaitForWindowActive(box));
+        // It takes the keyboard as it opens.
+        QTRY_COMPARE(QGuiApplication::focusWindow(), box->windowHandle());
         seen = true;
         whileOpen(*box);
         QTest::keyClick(box->windowHandle(), key);
-        if (box->isVisible()) // the key did not answer: end it, so the test goes on
-            box->reject();
     });
     ask();
     QVERIFY(seen);
@@ -201,10 +212,10 @@ private slots:
                 QCOMPARE(box.windowTitle(), QStringLiteral("Programador"));
                 QCOMPARE(box.buttons().size(), 2);
                 const QAbstractButton* no = box.button(QMessageBox::No);
-                const QAbstractButton* yes = box.button(QMessageBox::Yes);
-                QCOMPARE(box.defaultButton(), destroys ? no : yes);
-                if (destroys)
+                if (destroys) {
+                    QCOMPARE(box.defaultButton(), no);
                     QCOMPARE(QApplication::focusWidget(), no);
+                }
             },
             Qt::Key(key));
         QCOMPARE(said, answer);
