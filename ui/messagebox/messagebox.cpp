@@ -3,7 +3,6 @@
 #include "ui/controls/dialogrunner.h"
 
 #include <QMessageBox>
-#include <QPushButton>
 
 namespace quelvara {
 
@@ -14,11 +13,9 @@ int runMessageBox(QWidget* owner, const QString& text, QMessageBox::StandardButt
     // Parentless: its place in the stacking is given by runBox, not by its owner.
     QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(MessageTitle),
                     QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")), buttons);
-    if (preferred != QMessageBox::NoButton) {
+    // The default button takes the focus as the box opens; Escape answers "No" by its role.
+    if (preferred != QMessageBox::NoButton)
         box.setDefaultButton(preferred);
-        box.setEscapeButton(preferred);
-        box.button(preferred)->setFocus();
-    }
     return runBox(box, owner);
 }
 
