@@ -6,6 +6,7 @@
 #include "ui/colorchooser/colorchooser.h"
 #include "ui/commandids.h"
 #include "ui/controls/dialogrunner.h"
+#include "ui/drawingarea.h"
 #include "ui/favourites/favouritesdialog.h"
 #include "ui/mainwindow.h"
 #include "ui/messagebox/messagebox.h"
@@ -128,6 +129,33 @@ private slots:
         QCOMPARE(main.clickedNow(), 1);
         if (onTopOpen)
             QCOMPARE(onTop.clickedNow(), 1);
+    }
+
+    // The table's own press handling sees nothing while a box of the main window is open.
+    void tableTakesNoPressWhileABoxIsOpen() {
+        QTemporaryDir dir;
+        MainWindow window(dir.path() + QLatin1Char('/'));
+        int edits = 0;
+        window.cellEditor = [&edits](CellEditState&, const ColorRef&, ColorChooser&) {
+            ++edits;
+            return false;
+        };
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.core().newTable(3, 2);
+        auto* area = window.findChild<DrawingArea*>();
+        QVERIFY(area);
+        const QPoint onCell = area->mapTo(&window, QPoint(20, 20));
+        const auto press = [&] {
+            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, onCell);
+        };
+        whileBoxOpen([&] { showMessage(&window, QStringLiteral("Exportado a bitmap cortado ..")); },
+                     [&](QMessageBox&) {
+                         press();
+                         QCOMPARE(edits, 0);
+                     });
+        press();
+        QCOMPARE(edits, 1);
     }
 
     // A box over a box leaves the owner disabled until the outer box is answered.

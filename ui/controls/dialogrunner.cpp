@@ -1,5 +1,7 @@
 #include "ui/controls/dialogrunner.h"
 
+#include "ui/controls/inputblocker.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
@@ -67,6 +69,7 @@ int runBox(QDialog& box, QWidget* owner) {
     QPointer<QWidget> focus = blocked ? blocked->focusWidget() : nullptr;
     if (blocked)
         blocked->setEnabled(false);
+    const InputBlocker blocker(blocked);
     const auto unblock = qScopeGuard([&] {
         if (!blocked)
             return;
