@@ -31,6 +31,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # libraries), the fonts the Windows faces are mapped to and Qt's Spanish catalogue.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, fonts-liberation, fonts-dejavu-core, fonts-dejavu-extra, qt6-translations-l10n")
+    "qt6-qpa-plugins, qt6-wayland, fonts-liberation, fonts-dejavu-core, fonts-dejavu-extra, qt6-translations-l10n")
 
 include(CPack)

@@ -23,6 +23,9 @@ QFont baseFont(const QString& face, int mask) {
     font.setItalic(mask & StyleItalic);
     font.setUnderline(mask & StyleUnderline);
     font.setStrikeOut(mask & StyleStrikeOut);
+    // Hinting is chosen here: the toolkit turns it off while the screen is scaled, and the
+    // bitmap must not depend on the screen.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     // Advances are taken glyph by glyph, as the platform's own text output does.
     font.setKerning(false);
     return font;

@@ -4,14 +4,14 @@
 # What building and running the programs needs (dpkg-dev: the hardening flags).
 quelvara_run_packages=(
   cmake ninja-build g++ dpkg-dev
-  qt6-base-dev qt6-translations-l10n libxcb1-dev libzstd-dev
+  qt6-base-dev qt6-translations-l10n qt6-wayland libxcb1-dev libzstd-dev
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra
 )
 # What the tests, benchmarks, fuzzers and package checks add.
 quelvara_test_packages=(
   make libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool weston
   desktop-file-utils appstream poppler-utils lintian
 )
 

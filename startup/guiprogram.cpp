@@ -1,24 +1,23 @@
 #include "startup/guiprogram.h"
 
+#include "startup/platformfailurecatcher.h"
 #include "startup/startup.h"
 #include "startup/toolkitarguments.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTranslator>
-#include <cstdio>
+#include <optional>
 
 namespace quelvara {
 
 int runGuiProgram(const QString& name, const QString& desktopId, char* programName,
                   const std::function<int(QApplication&)>& runWindow) {
-    if (const QString problem = graphicalSessionProblem(name); !problem.isEmpty()) {
-        std::fprintf(stderr, "%s\n", problem.toLocal8Bit().constData());
-        return 1;
-    }
     QCoreApplication::setApplicationName(name);
     ToolkitArguments arguments(programName);
+    auto catcher = std::make_optional<PlatformFailureCatcher>(name);
     QApplication app(arguments.argc, arguments.argv);
+    catcher.reset();
     QGuiApplication::setDesktopFileName(desktopId);
     const auto settingsFolder = redirectUserSettings();
     QTranslator translator;

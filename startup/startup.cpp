@@ -7,45 +7,20 @@
 #include <QTranslator>
 #include <QtGlobal>
 
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-#include <xcb/xcb.h>
-#endif
-
 namespace quelvara {
 
-namespace {
-
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-bool displayAnswers() {
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool answers = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return answers;
-}
-#endif
-
-} // namespace
-
-QString graphicalSessionProblem(const QString& program) {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
-    if (!platform.isEmpty() && !platform.startsWith(QLatin1String("xcb"))) {
-        return {};
-    }
-    if (platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        return {};
-    }
+QString platformFailureMessage(const QString& program) {
     const QString display = qEnvironmentVariable("DISPLAY");
-    if (display.isEmpty()) {
+    QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (display.isEmpty() && wayland.isEmpty())
         return noGraphicalSessionMessage(program);
-    }
-    if (!displayAnswers()) {
-        return unreachableDisplayMessage(program, display);
-    }
-#else
-    Q_UNUSED(program);
-#endif
-    return {};
+    if (wayland.isEmpty())
+        wayland = QStringLiteral("wayland-0"); // the socket a Wayland client tries unnamed
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    const bool waylandOnly =
+        platform.startsWith(QLatin1String("wayland")) && !platform.contains(QLatin1String("xcb"));
+    // With both named, X11 is what the platform tries last.
+    return unreachableDisplayMessage(program, waylandOnly || display.isEmpty() ? wayland : display);
 }
 
 QString noGraphicalSessionMessage(const QString& program) {

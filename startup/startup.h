@@ -10,12 +10,10 @@ namespace quelvara {
 
 inline constexpr const char* ApplicationName = "Quelvara";
 
-// Why the toolkit could not show a window here, in one Spanish line naming `program`; empty when
-// it can. Without a platform chosen (QT_QPA_PLATFORM) the toolkit would abort in English on a
-// missing X11 display or one that does not answer, so the display named by DISPLAY is reached
-// once first. A Wayland session is taken as it is. Always empty where the platform has a display
-// of its own.
-QString graphicalSessionProblem(const QString& program);
+// The one Spanish line naming `program` that says why no platform could show a window, read
+// from the environment: no display named at all, or the display the platform tried (the X11
+// display, or the Wayland socket when Wayland alone was chosen).
+QString platformFailureMessage(const QString& program);
 QString noGraphicalSessionMessage(const QString& program);
 QString unreachableDisplayMessage(const QString& program, const QString& display);
 

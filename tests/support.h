@@ -6,18 +6,42 @@
 #include "document/cell.h"
 #include "document/timetable.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <map>
-#include <sys/resource.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <vector>
 
 namespace testsupport {
+
+// A private run folder inside `home` holding "stale-0": a Wayland socket left behind by a
+// compositor that is gone, so connecting to it is refused.
+inline QString staleWaylandSocketFolder(const QTemporaryDir& home) {
+    const QString folder = home.path() + QStringLiteral("/run");
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray path = QFile::encodeName(folder + QStringLiteral("/stale-0"));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(),
+                std::min<std::size_t>(path.size(), sizeof address.sun_path - 1));
+    const int socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+    bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    close(socketFd);
+    return folder;
+}
 
 // Reads `width` bytes at `at` as one little-endian unsigned number.
 template <class Bytes> std::uint32_t littleEndian(const Bytes& bytes, std::size_t at, int width) {

@@ -1,9 +1,9 @@
-#include "support.h"
-#include "helpviewsupport.h"
 #include "helpview/helpids.h"
 #include "helpview/helpwindow.h"
 #include "helpview/pagearea.h"
+#include "helpviewsupport.h"
 #include "startup/startup.h"
+#include "support.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -94,7 +94,6 @@ QProcessEnvironment withoutDisplay(const QString& home) {
 }
 
 } // namespace
-
 
 class HelpWindowTest : public QObject {
     Q_OBJECT
@@ -381,22 +380,26 @@ private slots:
     }
 
     void programWithoutDisplaySaysSoAndFails_data() {
-        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("variable");
         QTest::addColumn<QString>("message");
         QTest::newRow("none") << QString() << noGraphicalSessionMessage(QStringLiteral("helpview"));
-        QTest::newRow("not answering")
-            << QStringLiteral(":97")
+        QTest::newRow("X11 not answering")
+            << QStringLiteral("DISPLAY=:97")
             << unreachableDisplayMessage(QStringLiteral("helpview"), QStringLiteral(":97"));
+        QTest::newRow("stale Wayland socket")
+            << QStringLiteral("WAYLAND_DISPLAY=stale-0")
+            << unreachableDisplayMessage(QStringLiteral("helpview"), QStringLiteral("stale-0"));
     }
     void programWithoutDisplaySaysSoAndFails() {
-        QFETCH(QString, display);
+        QFETCH(QString, variable);
         QFETCH(QString, message);
         QTemporaryDir home;
         QProcess helpview;
         QProcessEnvironment env = withoutDisplay(home.path());
-        if (!display.isEmpty()) {
-            env.insert(QStringLiteral("DISPLAY"), display);
-        }
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), testsupport::staleWaylandSocketFolder(home));
+        if (!variable.isEmpty())
+            env.insert(variable.section(QLatin1Char('='), 0, 0),
+                       variable.section(QLatin1Char('='), 1));
         helpview.setProcessEnvironment(env);
         helpview.start(helpviewBinary(), QStringList{});
         QVERIFY2(helpview.waitForStarted(), qPrintable(helpview.errorString()));

@@ -282,40 +282,6 @@ private slots:
         QCOMPARE(dialogResult, int(QDialog::Rejected));
     }
 
-    void graphicalSessionNeedsADisplay_data() {
-        QTest::addColumn<QByteArray>("display");
-        QTest::addColumn<QByteArray>("wayland");
-        QTest::addColumn<QByteArray>("platform");
-        QTest::addColumn<bool>("expected");
-        QTest::newRow("none") << QByteArray() << QByteArray() << QByteArray() << false;
-        QTest::newRow("empty DISPLAY") << QByteArray("") << QByteArray() << QByteArray() << false;
-        // No X server answers on display 97 here, chosen platform or not.
-        QTest::newRow("X11 not answering")
-            << QByteArray(":97") << QByteArray() << QByteArray() << false;
-        QTest::newRow("xcb chosen, not answering")
-            << QByteArray(":97") << QByteArray() << QByteArray("xcb") << false;
-        QTest::newRow("Wayland") << QByteArray() << QByteArray("wayland-0") << QByteArray() << true;
-        QTest::newRow("platform chosen")
-            << QByteArray() << QByteArray() << QByteArray("offscreen") << true;
-    }
-    void graphicalSessionNeedsADisplay() {
-        QFETCH(QByteArray, display);
-        QFETCH(QByteArray, wayland);
-        QFETCH(QByteArray, platform);
-        QFETCH(bool, expected);
-        EnvironmentScope env;
-        const std::pair<const char*, QByteArray> variables[] = {
-            {"DISPLAY", display}, {"WAYLAND_DISPLAY", wayland}, {"QT_QPA_PLATFORM", platform}};
-        for (const auto& [name, value] : variables) {
-            if (value.isNull()) {
-                env.unset(name);
-            } else {
-                env.set(name, value);
-            }
-        }
-        QCOMPARE(graphicalSessionProblem(QStringLiteral("Quelvara")).isEmpty(), expected);
-    }
-
     void userSettingsStayInAPrivateFolder() {
         const auto settingsFolder = redirectUserSettings();
         QVERIFY(settingsFolder && settingsFolder->isValid());
@@ -351,29 +317,44 @@ private slots:
         QVERIFY(QFileInfo(folderPath).isDir());
     }
 
+    // "stale-0" is a socket in the run folder that nobody listens on.
     void programRefusesToStartWithoutADisplay_data() {
+        QTest::addColumn<QStringList>("variables");
         QTest::addColumn<QString>("display");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("none") << QString() << noGraphicalSessionMessage(QStringLiteral("Quelvara"));
-        QTest::newRow("not answering")
-            << QStringLiteral(":97")
-            << unreachableDisplayMessage(QStringLiteral("Quelvara"), QStringLiteral(":97"));
+        const QString none;
+        QTest::newRow("none") << QStringList() << none;
+        QTest::newRow("X11 not answering") << QStringList{"DISPLAY=:97"} << ":97";
+        QTest::newRow("Wayland chosen, no socket")
+            << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=wayland-97"} << "wayland-97";
+        QTest::newRow("Wayland chosen, unnamed")
+            << QStringList{"QT_QPA_PLATFORM=wayland", "DISPLAY=:97"} << "wayland-0";
+        QTest::newRow("stale Wayland socket")
+            << QStringList{"WAYLAND_DISPLAY=stale-0"} << "stale-0";
+        QTest::newRow("stale Wayland socket, falling back to X11")
+            << QStringList{"WAYLAND_DISPLAY=stale-0", "DISPLAY=:97"} << ":97";
+        QTest::newRow("no such platform plugin")
+            << QStringList{"QT_QPA_PLATFORM=nowhere", "DISPLAY=:97"} << ":97";
     }
     void programRefusesToStartWithoutADisplay() {
+        QFETCH(QStringList, variables);
         QFETCH(QString, display);
-        QFETCH(QString, message);
+        const QString name = QStringLiteral("Quelvara");
+        const QString message = display.isEmpty() ? noGraphicalSessionMessage(name)
+                                                  : unreachableDisplayMessage(name, display);
         QTemporaryDir home;
         QProcess editor;
         QProcessEnvironment env = isolatedEnvironment(home.path());
-        if (!display.isEmpty()) {
-            env.insert(QStringLiteral("DISPLAY"), display);
-        }
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), testsupport::staleWaylandSocketFolder(home));
+        for (const QString& variable : variables)
+            env.insert(variable.section(QLatin1Char('='), 0, 0),
+                       variable.section(QLatin1Char('='), 1));
         editor.setProcessEnvironment(env);
         editor.start(editorBinary(), QStringList{});
         QVERIFY2(editor.waitForStarted(), qPrintable(editor.errorString()));
         QVERIFY(editor.waitForFinished(10000));
         QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
         QCOMPARE(editor.exitCode(), 1);
+        // Only our line: none of the toolkit's English before it.
         const QString error = QString::fromUtf8(editor.readAllStandardError());
         QCOMPARE(error, message + QLatin1Char('\n'));
         // An installed editor has no run.sh beside it.

@@ -55,7 +55,7 @@ public:
         };
     std::function<void(QWidget*, const QString&)> message = showMessage;
     std::function<bool(QWidget*, EditorCore&)> fileNamePrompt = askWorkName;
-    std::function<bool(QWidget*, const QString&)> question = askYesNo;
+    std::function<bool(QWidget*, const QString&)> question = askBeforeDestroying;
     std::function<bool(CellEditState&, const ColorRef&, ColorChooser&)> cellEditor = openCellEditor;
     std::function<void(ColorRef)> capturedColorBox = showCapturedColorBox;
 

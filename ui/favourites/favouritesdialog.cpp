@@ -47,7 +47,8 @@ FavouritesDialog::FavouritesDialog(const QString& programFolder, ColorRef& captu
                                    ColorChooser& chooser, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       path(favouritesPath(programFolder)), captured(capturedColor), chooser(chooser),
-      message(showMessage), question(askYesNo), surface(std::make_unique<DrawSurface>()) {
+      message(showMessage), question(askYesNo), resetQuestion(askBeforeDestroying),
+      surface(std::make_unique<DrawSurface>()) {
     setWindowTitle(QStringLiteral("Tus Colores Favoritos Cargalos y Guardalos"));
     setFixedSize(ClientSize);
     centreClientArea(*this);
@@ -201,7 +202,7 @@ void FavouritesDialog::reset() {
     }
     asking = true;
     const auto done = qScopeGuard([this] { asking = false; });
-    if (!question(this, QString::fromUtf8(ResetQuestion))) {
+    if (!resetQuestion(this, QString::fromUtf8(ResetQuestion))) {
         return;
     }
     removeFavouritesFile(path);

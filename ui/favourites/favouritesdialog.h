@@ -45,9 +45,13 @@ public:
     const FavouritePalette& palette() const { return squares; }
     bool paletteChanged() const { return changed; }
 
-    // showMessage and askYesNo unless replaced.
+    // showMessage, and askYesNo (askBeforeDestroying for "Reseteo"), unless replaced; the
+    // question function replaces both questions.
     void setMessageFunction(MessageFunction function) { message = std::move(function); }
-    void setQuestionFunction(QuestionFunction function) { question = std::move(function); }
+    void setQuestionFunction(QuestionFunction function) {
+        question = function;
+        resetQuestion = std::move(function);
+    }
 
     // "Salir": what Escape and closing the window do too.
     void reject() override;
@@ -73,6 +77,7 @@ private:
     ColorChooser& chooser;
     MessageFunction message;
     QuestionFunction question;
+    QuestionFunction resetQuestion;
     std::unique_ptr<DrawSurface> surface;
     FavouritePalette squares;
     QImage picture;
