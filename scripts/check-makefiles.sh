@@ -16,7 +16,7 @@ cmake -S . -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DQUELVARA
   cat "$build.log" >&2
   exit 1
 }
-cmake --build "$build" -j"$jobs" --target quelvara-help-images helpview >"$build.log" 2>&1 || {
+cmake --build "$build" -j"$jobs" --target helpview >"$build.log" 2>&1 || {
   tail -n 40 "$build.log" >&2
   echo "FAIL: the Makefiles build of the help viewer failed (log: $build.log)" >&2
   exit 1

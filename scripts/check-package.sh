@@ -6,7 +6,10 @@
 # Then installs the package with apt, starts the installed programs under Xvfb and removes what
 # that install added again, leaving the machine as it was.
 # The install step needs root or password-less sudo; without either it is skipped, and says so.
+# Usage: scripts/check-package.sh [--with-rival PACKAGE]
 set -euo pipefail
+rival=
+[ "${1:-}" != --with-rival ] || rival=${2:?--with-rival needs a package}
 cd "$(dirname "$0")/.."
 source scripts/ensure-packages.sh
 ensure_packages
@@ -175,39 +178,70 @@ chmod 755 "$work"
 cp "$deb" "$work/" # apt reads the file as its own unprivileged user
 chmod 644 "$work/$(basename "$deb")"
 # The install's own transaction says what it added: apt's history records it with its command
-# line, which this token makes ours alone. Packages another apt installs meanwhile, even while
-# ours waits for the lock, are in that apt's entry, never in ours.
-token=quelvara-check-$$-$(date +%s%N)
-added=()
-# shellcheck disable=SC2317 # run by the trap
-note_added() {
-  local line
-  line=$("${sudo[@]}" awk -v token="Quelvara::Check=$token" '
+# line, which a token makes ours alone. Packages another apt installs meanwhile, even while ours
+# waits for the lock, are in that apt's entry, never in ours.
+# transaction_added TOKEN: the packages the transaction run with TOKEN installed, one a line.
+transaction_added() {
+  # "quelvara:amd64 (1.0.0-1), perl:amd64 (5.36.0-7, automatic)": quelvara:amd64, perl:amd64
+  "${sudo[@]}" awk -v token="Quelvara::Check=$1" '
     /^Start-Date:/ { ours = 0 }
     /^Commandline:/ && index($0, token) { ours = 1 }
-    ours && /^Install: / { print substr($0, 10) }' /var/log/apt/history.log)
-  # "quelvara:amd64 (1.0.0-1), perl:amd64 (5.36.0-7, automatic)" gives quelvara:amd64 perl:amd64
-  mapfile -t added < <(sed 's/ ([^)]*)//g; s/, /\n/g' <<<"$line" | sed '/^$/d')
+    ours && /^Install: / { print substr($0, 10) }' /var/log/apt/history.log |
+    sed 's/ ([^)]*)//g; s/, /\n/g' | sed '/^$/d'
 }
-# Purges what the install added, unless that would take away a package it did not add (one
-# installed since that depends on them): then it leaves them and says so.
+# purge_transaction WHAT TOKEN: purges what that transaction added, unless that would take away
+# a package it did not add (one installed since that depends on them): then it says so.
+# shellcheck disable=SC2317 # run by the trap
+purge_transaction() {
+  local what=$1 packages others
+  mapfile -t packages < <(transaction_added "$2")
+  [ ${#packages[@]} -ne 0 ] || return 0
+  others=$(apt_get -s purge "${packages[@]}" 2>/dev/null | awk '/^(Purg|Remv) / { print $2 }' |
+    sed 's/:.*//' | grep -vxF -f <(printf '%s\n' "${packages[@]%%:*}") || true)
+  if [ -n "$others" ]; then
+    echo "NOT removed: ${packages[*]}; purging them would also remove $(tr '\n' ' ' <<<"$others")" >&2
+    return 0
+  fi
+  echo "Removing again what $what added: ${packages[*]}"
+  apt_get purge -y -qq "${packages[@]}" >/dev/null
+}
+token=quelvara-check-$$-$(date +%s%N)
+rival_token=$token-rival
 # shellcheck disable=SC2317 # run by the trap
 remove_again() {
-  [ ${#added[@]} -ne 0 ] || note_added
-  if [ ${#added[@]} -ne 0 ]; then
-    local others
-    others=$(apt_get -s purge "${added[@]}" 2>/dev/null | awk '/^(Purg|Remv) / { print $2 }' |
-      sed 's/:.*//' | grep -vxF -f <(printf '%s\n' "${added[@]%%:*}") || true)
-    if [ -n "$others" ]; then
-      echo "NOT removed: ${added[*]}; purging them would also remove $(tr '\n' ' ' <<<"$others")" >&2
-    else
-      echo "Removing again what the install added: ${added[*]}"
-      apt_get purge -y -qq "${added[@]}" >/dev/null
+  local code=$?
+  purge_transaction "the install" "$token"
+  if [ -n "$rival" ]; then
+    [ -z "${rival_pid:-}" ] || wait "$rival_pid" || true
+    if [ "$(dpkg-query -W -f='${db:Status-Status}' "$rival" 2>/dev/null)" != installed ]; then
+      echo "FAIL: $rival, installed by another apt meanwhile, is gone" >&2
+      code=1
     fi
+    purge_transaction "the other apt" "$rival_token"
   fi
   rm -rf "$work"
+  exit $code
 }
 trap remove_again EXIT
+
+# --with-rival PACKAGE: another apt installs PACKAGE and holds the lock while ours waits for it;
+# it must survive our removal.
+if [ -n "$rival" ]; then
+  if [ "$(dpkg-query -W -f='${db:Status-Status}' "$rival" 2>/dev/null)" = installed ]; then
+    echo "rival install skipped: $rival is installed already"
+    rival=
+  else
+    apt_get -o "Quelvara::Check=$rival_token" \
+      -o "DPkg::Pre-Invoke::=touch $work/rival-holds-lock; sleep 10" \
+      install -y -qq --no-install-recommends "$rival" >"$work/rival.log" 2>&1 &
+    rival_pid=$!
+    for _ in $(seq 300); do
+      [ -e "$work/rival-holds-lock" ] || ! kill -0 "$rival_pid" 2>/dev/null && break
+      sleep 0.5
+    done
+    echo "Another apt installs $rival and holds the lock"
+  fi
+fi
 
 echo "Installing ${deb##*/} with apt"
 apt_get -o "Quelvara::Check=$token" install -y -qq --no-install-recommends \
@@ -215,7 +249,7 @@ apt_get -o "Quelvara::Check=$token" install -y -qq --no-install-recommends \
   cat "$work/apt.log" >&2
   exit 1
 }
-note_added
+echo "The install added: $(transaction_added "$token" | tr '\n' ' ')"
 echo "The install added: ${added[*]}"
 touch "$work/started"
 
