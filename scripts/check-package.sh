@@ -34,8 +34,14 @@ for file in "$deb" "$dbgsym"; do
 done
 
 # The same sources built in a second folder, with another path, give the same bytes.
+# It takes the first folder's job pools and compiler launcher, which change no output.
 twin=build/reproduced
-configure_preset default -B "$twin"
+settings=()
+for name in QUELVARA_COMPILE_JOBS QUELVARA_LINK_JOBS CMAKE_CXX_COMPILER_LAUNCHER; do
+  value=$(sed -n "s/^$name:[A-Z]*=//p" build/default/CMakeCache.txt)
+  [ -z "$value" ] || settings+=("-D$name=$value")
+done
+configure_preset default -B "$twin" "${settings[@]}"
 cmake --build "$twin" --target Quelvara helpview quelvara-export quelvara-compressed >"$twin.log" 2>&1 || {
   cat "$twin.log" >&2
   exit 1
