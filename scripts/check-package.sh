@@ -102,7 +102,7 @@ for binary in "$unpacked"/usr/bin/*; do
   missing=()
   grep -qE 'FLAGS_1.*\bPIE\b' <<<"$dynamic" || missing+=(PIE)
   grep -qE '\(FLAGS\).*\bBIND_NOW\b' <<<"$dynamic" || missing+=(BIND_NOW)
-  readelf -lW "$binary" | grep -q GNU_RELRO || missing+=(RELRO)
+  grep -q GNU_RELRO <<<"$(readelf -lW "$binary")" || missing+=(RELRO)
   grep -q '__stack_chk_fail' <<<"$symbols" || missing+=(stack-protector)
   [ -n "$fortified" ] || missing+=(fortify)
   if [ ${#missing[@]} -eq 0 ]; then
@@ -117,12 +117,15 @@ debug=$(mktemp -d)
 dpkg-deb -x "$dbgsym" "$debug"
 for binary in "$unpacked"/usr/bin/*; do
   name=${binary#"$unpacked"/}
-  id=$(readelf -nW "$binary" | sed -n 's/^ *Build ID: *//p')
+  id=$(readelf -nW "$binary" | sed -n 's/.*Build ID: *//p')
   symbols=$debug/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug
-  if readelf -SW "$binary" | grep -q '\.debug_info'; then
+  # Read whole before grep -q ends the pipe, which pipefail would take for a failure.
+  sections=$(readelf -SW "$binary")
+  debug_sections=$(readelf -SW "$symbols" 2>/dev/null || true)
+  if grep -q '\.debug_info' <<<"$sections"; then
     echo "FAIL: $name is not stripped" >&2
     hardened=1
-  elif [ -z "$id" ] || ! readelf -SW "$symbols" 2>/dev/null | grep -q '\.debug_info'; then
+  elif [ -z "$id" ] || ! grep -q '\.debug_info' <<<"$debug_sections"; then
     echo "FAIL: the debug-symbols package has no debug information for $name (build id ${id:-none})" >&2
     hardened=1
   else
@@ -191,7 +194,7 @@ transaction_added() {
   # "quelvara:amd64 (1.0.0-1), perl:amd64 (5.36.0-7, automatic)": quelvara:amd64, perl:amd64
   "${sudo[@]}" awk -v token="Quelvara::Check=$1" '
     /^Start-Date:/ { ours = 0 }
-    /^Commandline:/ && index($0, token) { ours = 1 }
+    /^Commandline:/ && index($0 " ", token " ") { ours = 1 }
     ours && /^Install: / { print substr($0, 10) }' /var/log/apt/history.log |
     sed 's/ ([^)]*)//g; s/, /\n/g' | sed '/^$/d'
 }
@@ -256,7 +259,6 @@ apt_get -o "Quelvara::Check=$token" install -y -qq --no-install-recommends \
   exit 1
 }
 echo "The install added: $(transaction_added "$token" | tr '\n' ' ')"
-echo "The install added: ${added[*]}"
 touch "$work/started"
 
 status=0
