@@ -34,7 +34,9 @@ for file in "$deb" "$dbgsym"; do
 done
 
 # The same sources built in a second folder, with another path, give the same bytes.
-# It takes the first folder's job pools and compiler launcher, which change no output.
+# It takes the first folder's job pools and compiler launcher, which change no output, and lies
+# as deep as the first: a compiler cache with a base folder names sources relative to the build
+# folder.
 twin=build/reproduced
 settings=()
 for name in QUELVARA_COMPILE_JOBS QUELVARA_LINK_JOBS CMAKE_CXX_COMPILER_LAUNCHER; do
