@@ -75,8 +75,11 @@ endforeach()
 # lintian override (packaging/debian/lintian-overrides says why).
 set(quelvara_debian ${quelvara_packaging}/debian)
 set(quelvara_docdir ${CMAKE_INSTALL_DATADIR}/doc/quelvara)
+# Beside them the README and the upstream changelog, compressed the same way.
 quelvara_gzip(${quelvara_debian}/changelog ${quelvara_compressed_dir}/changelog.Debian.gz)
+quelvara_gzip(${CMAKE_SOURCE_DIR}/CHANGELOG.md ${quelvara_compressed_dir}/changelog.gz)
 install(FILES ${quelvara_debian}/copyright ${quelvara_compressed_dir}/changelog.Debian.gz
+        ${quelvara_compressed_dir}/changelog.gz ${CMAKE_SOURCE_DIR}/README.md
         DESTINATION ${quelvara_docdir})
 install(FILES ${quelvara_debian}/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quelvara)

@@ -14,7 +14,15 @@ A companion program, helpview, shows the help pages.\n\
 The user interface is in Spanish.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://quelvara.example/")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# The programs are stripped into the main package and their debug information kept in a
+# second one, quelvara-dbgsym, which CPack makes only from unstripped files.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/mend-debug-package.cmake)
+# File dates in the packages: the top changelog entry's (cmake/reproducible.cmake).
+configure_file(${CMAKE_SOURCE_DIR}/cmake/cpack-project.cmake.in
+               ${CMAKE_BINARY_DIR}/packaging/cpack-project.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/packaging/cpack-project.cmake)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
@@ -28,9 +36,10 @@ endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # Shared libraries are found by dpkg-shlibdeps (dpkg-dev). What the programs load without
 # linking it, the packaging tools cannot see: the platform plugins (only recommended by Qt's
-# libraries), the fonts the Windows faces are mapped to and Qt's Spanish catalogue.
+# libraries, and the Wayland one) and the fonts the cell fonts are drawn with. Qt's Spanish
+# catalogue is built into the programs (startup/).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, qt6-wayland, fonts-liberation, fonts-dejavu-core, fonts-dejavu-extra, qt6-translations-l10n")
+    "qt6-qpa-plugins, qt6-wayland, fonts-liberation, fonts-dejavu-core, fonts-dejavu-extra")
 
 include(CPack)

@@ -12,7 +12,7 @@ quelvara_test_packages=(
   make libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth xdotool weston
-  desktop-file-utils appstream poppler-utils lintian
+  desktop-file-utils appstream poppler-utils lintian mandoc man-db
 )
 
 # ensure_run_packages [MORE...]: the run set and MORE; ensure_packages [MORE...]: all of it.

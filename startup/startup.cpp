@@ -1,7 +1,6 @@
 #include "startup/startup.h"
 
 #include <QCoreApplication>
-#include <QLibraryInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -42,8 +41,7 @@ std::unique_ptr<QTemporaryDir> redirectUserSettings() {
 }
 
 bool installToolkitTranslation(QTranslator& translator) {
-    if (!translator.load(QStringLiteral("qtbase_es"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!translator.load(QStringLiteral("qtbase_es"), QStringLiteral(":/translations"))) {
         return false;
     }
     return QCoreApplication::installTranslator(&translator);

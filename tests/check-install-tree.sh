@@ -33,6 +33,7 @@ desktop_key() { sed -n "s/^$2=//p" "$1" | head -n 1; }
 
 expected=(share/metainfo/example.quelvara.Quelvara.metainfo.xml bin/quelvara-export
   share/doc/quelvara/copyright share/doc/quelvara/changelog.Debian.gz
+  share/doc/quelvara/README.md share/doc/quelvara/changelog.gz
   share/lintian/overrides/quelvara)
 # Manual pages, English and Spanish, for the exporter and every program.
 for page in quelvara-export "${programs[@]}"; do

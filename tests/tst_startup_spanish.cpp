@@ -41,6 +41,9 @@ private slots:
         // As at start-up: the colour dialog keeps its custom colours in the user's settings.
         settingsFolder = redirectUserSettings();
         QVERIFY(installToolkitTranslation(translator));
+        // Carried in the program: the package does not depend on the translations package.
+        QVERIFY2(translator.filePath().startsWith(QLatin1String(":/")),
+                 qPrintable(translator.filePath()));
     }
 
     void messageBoxButtons_data() {
