@@ -58,7 +58,7 @@ QString endings(bool OutputFormat::*only = nullptr) {
     QStringList names = formatNames(only);
     for (QString& name : names)
         name.prepend(QLatin1Char('.'));
-    const QString last = names.takeLast();
+    const QString last = names.isEmpty() ? QString() : names.takeLast();
     return names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" o ") + last;
 }
 
