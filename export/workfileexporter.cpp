@@ -3,15 +3,20 @@
 #include "document/atomicfile.h"
 #include "document/workfileio.h"
 #include "draw/croppedexport.h"
+#include "export/forkedjobs.h"
 #include "export/outputformats.h"
 #include "export/tablewriter.h"
 #include "export/writeproblem.h"
 
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace quelvara {
 
 namespace {
+
+// Past this many, more processes making files side by side gain little and cost memory.
+constexpr int MaxWorkers = 8;
 
 bool exists(const std::string& path) {
     struct stat status;
@@ -21,14 +26,20 @@ bool exists(const std::string& path) {
 } // namespace
 
 WorkFileExporter::Outcome WorkFileExporter::run(const ExportOptions& options) {
-    std::vector<QByteArray> files;
-    for (const ExportJob& job : options.jobs) {
-        files.emplace_back();
-        if (const Outcome made = make(job, options, files.back()); made != Done)
-            return made;
-    }
+    const auto makeJob = [&](std::size_t index) {
+        JobResult result;
+        result.outcome = make(options.jobs[index], options, result.bytes);
+        result.message = message;
+        return result;
+    };
+    const int workers = options.jobs.size() > 1 ? std::min(usableCores(), MaxWorkers) : 1;
+    const std::vector<JobResult> files = makeInChildren(options.jobs.size(), workers, makeJob);
+    for (const JobResult& file : files)
+        if (file.outcome != Done)
+            return fail(Outcome(file.outcome), file.message);
     for (std::size_t i = 0; i < files.size(); ++i)
-        if (const Outcome written = writeBytes(options.jobs[i].output, files[i]); written != Done)
+        if (const Outcome written = writeBytes(options.jobs[i].output, files[i].bytes);
+            written != Done)
             return written;
     return Done;
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -502,8 +503,9 @@ private slots:
         row("png scaled", {"--format", "png", "-d", out, "--scale", "2", work}, 0, {"semana.png"});
         row("bmp, long option", {"--output-dir", out + '/', "--format", "bmp", week}, 0,
             {"ejemplo.bmp"});
-        row("one missing", {work, path("nada.log"), "-d", out, "--format", "pdf"}, 3, {});
-        row("one not drawable", {work, path("enorme.log"), "-d", out, "--format", "png"}, 4, {});
+        row("one missing", {work, week, path("nada.log"), "-d", out, "--format", "pdf"}, 3, {});
+        row("one not drawable", {work, path("enorme.log"), week, "-d", out, "--format", "png"}, 4,
+            {});
         row("no format", {work, "-d", out}, 2, {});
         row("unknown format", {work, "-d", out, "--format", "jpg"}, 2, {});
         row("format without -d", {work, out + "/x.pdf", "--format", "pdf"}, 2, {});
@@ -524,6 +526,17 @@ private slots:
         QCOMPARE(run.code, code);
         QCOMPARE(filesIn(dir.filePath("salidas")), written);
         QVERIFY(run.err.isEmpty() == (code == 0));
+        // Made side by side, the failing work file still says what went wrong with it.
+        if (code == 3)
+            QVERIFY2(run.err.contains("no existe el fichero de trabajo " + path("nada.log")),
+                     run.err.constData());
+        if (code == 4)
+            QVERIFY2(run.err.contains("no se puede dibujar " + path("enorme.log")),
+                     run.err.constData());
+        for (const QString& name : written)
+            if (name.endsWith(".pdf"))
+                QCOMPARE(pdfInfo(dir.filePath("salidas/" + name), "Title"),
+                         QFileInfo(name).baseName().toUtf8());
         if (written.contains("semana.png"))
             QCOMPARE(QImage(dir.filePath("salidas/semana.png")).size(),
                      QSize(6 * 163 + 3, 4 * 132 + 3) * 2);
