@@ -514,6 +514,7 @@ private slots:
             {});
         row("scale of a pdf", {work, "-d", out, "--format", "pdf", "--scale", "2"}, 2, {});
         row("no work file", {"-d", out, "--format", "pdf"}, 2, {});
+        row("no such folder", {work, week, "-d", path("nada"), "--format", "pdf"}, 5, {});
     }
 
     void outputFolder() {
@@ -532,6 +533,9 @@ private slots:
                      run.err.constData());
         if (code == 4)
             QVERIFY2(run.err.contains("no se puede dibujar " + path("enorme.log")),
+                     run.err.constData());
+        if (code == 5)
+            QVERIFY2(run.err.contains(": no existe la carpeta " + path("nada")),
                      run.err.constData());
         for (const QString& name : written)
             if (name.endsWith(".pdf"))
