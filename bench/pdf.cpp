@@ -1,16 +1,24 @@
 // One PDF of 30 full tables of 53 x 21 cells, made as the exporter makes it, against a floor: 30
 // renders of the same tables into the 1x table bitmap. Both stay in memory.
+// Then a school's 30 weekly timetables made into 30 PDFs by one run of quelvara-export -d,
+// against 30 runs of it, one per PDF, in wall time.
 
 #include "collectingreporter.h"
 #include "document/cell.h"
 #include "document/timetable.h"
 #include "document/windows1252.h"
+#include "document/workfileio.h"
 #include "draw/drawsurface.h"
 #include "draw/fontsetup.h"
 #include "draw/tablerenderer.h"
 #include "export/pdfbook.h"
+#include "tools/sampleweek.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <string>
@@ -84,6 +92,41 @@ void BM_RenderFloor(benchmark::State& state) {
     }
 }
 
+// 30 copies of the sample week, one per class, named as an office would; empty on failure.
+QStringList classFiles(const QTemporaryDir& folder) {
+    Timetable week;
+    week.createTimetable(SampleColumns, SampleRows, Black, 1);
+    fillSampleWeek(week);
+    QStringList names;
+    for (int i = 0; i < Tables; ++i) {
+        const QString name = folder.filePath(QStringLiteral("clase%1.log").arg(i + 1));
+        if (!saveWorkFile(QFile::encodeName(name).toStdString(), week).ok())
+            return {};
+        names << name;
+    }
+    return names;
+}
+
+bool runExporter(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(QUELVARA_EXPORT_PATH), arguments);
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+void BM_Batch(benchmark::State& state, const QStringList& names, const QString& output) {
+    for (auto _ : state)
+        if (!runExporter(names + QStringList{"-d", output, "--format", "pdf"}))
+            state.SkipWithError("quelvara-export -d failed");
+}
+
+void BM_Runs(benchmark::State& state, const QStringList& names, const QString& output) {
+    for (auto _ : state)
+        for (const QString& name : names)
+            if (!runExporter({name, output + QStringLiteral("/uno.pdf")}))
+                state.SkipWithError("quelvara-export failed");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -101,7 +144,24 @@ int main(int argc, char** argv) {
         ->Repetitions(Repetitions);
     benchmark::Initialize(&argc, argv);
     CollectingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks(&reporter, "^(pdf|floor)");
+
+    QTemporaryDir folder;
+    const QStringList names = classFiles(folder);
+    QDir(folder.path()).mkdir(QStringLiteral("pdf"));
+    const QString output = folder.filePath(QStringLiteral("pdf"));
+    benchmark::RegisterBenchmark("batch", BM_Batch, names, output)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(Repetitions);
+    benchmark::RegisterBenchmark("runs", BM_Runs, names, output)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(Repetitions);
+    CollectingReporter wallClock(true);
+    benchmark::RunSpecifiedBenchmarks(&wallClock, "^(batch|runs)");
     benchmark::Shutdown();
 
     const double ours = reporter.median("pdf");
@@ -109,5 +169,10 @@ int main(int argc, char** argv) {
     std::printf("pdf median: %.1f ms, floor median: %.1f ms (CPU time, %d tables)\n", ours, floor,
                 Tables);
     std::printf("pdf ratio: %.3f\n", floor > 0 ? ours / floor : 0.0);
+    const double batch = wallClock.median("batch");
+    const double runs = wallClock.median("runs");
+    std::printf("pdf batch median: %.1f ms, %d runs median: %.1f ms (wall time, %d PDFs)\n", batch,
+                Tables, runs, Tables);
+    std::printf("pdf batch ratio: %.3f\n", runs > 0 ? batch / runs : 0.0);
     return 0;
 }

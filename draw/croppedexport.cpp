@@ -8,27 +8,21 @@
 
 namespace quelvara {
 
-namespace {
-
-constexpr int Margin = 2;
-
-bool plausibleSide(long long pixels) {
-    return pixels >= 1 && pixels <= MaxExportSide;
+ExportSize exportSize(const Timetable& table, int scale) {
+    const Cell& last = table.cellAt(table.columnCount() - 1, table.rowCount() - 1);
+    return {(static_cast<long long>(last.right) + ExportMargin) * scale,
+            (static_cast<long long>(last.bottom) + ExportMargin) * scale};
 }
-
-} // namespace
 
 FileError renderForExport(TableRenderer& renderer, const Timetable& table, QRect& crop) {
     if (table.columnCount() < 1 || table.rowCount() < 1)
-        return fileError(ErrPathAccess);
-    const Cell& last = table.cellAt(table.columnCount() - 1, table.rowCount() - 1);
-    // Rectangles read from a file can be anything; refuse rather than allocate absurd bitmaps.
-    const long long width = static_cast<long long>(last.right) + Margin;
-    const long long height = static_cast<long long>(last.bottom) + Margin;
-    if (!plausibleSide(width) || !plausibleSide(height))
-        return fileError(ErrPathAccess);
+        return fileError(ErrTableTooLarge);
+    // Refused rather than allocating absurd bitmaps.
+    const ExportSize size = exportSize(table);
+    if (!size.drawable())
+        return fileError(ErrTableTooLarge);
     renderer.renderTable(table);
-    crop = QRect(0, 0, static_cast<int>(width), static_cast<int>(height));
+    crop = QRect(0, 0, static_cast<int>(size.width), static_cast<int>(size.height));
     return {};
 }
 
@@ -38,8 +32,8 @@ FileError renderCroppedTable(TableRenderer& renderer, const Timetable& table, QI
         return rendered;
     DrawSurface& surface = renderer.drawSurface();
     cropped = DrawSurface::newBitmap(crop.width(), crop.height());
-    if (cropped.isNull()) // out of memory
-        return fileError(ErrPathAccess);
+    if (cropped.isNull())
+        return fileError(ErrOutOfMemory);
     surface.attachTarget(cropped);
     surface.clearTarget(White);
     surface.copyBitmap(renderer.tableBitmap());

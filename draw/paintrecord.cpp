@@ -20,13 +20,6 @@ struct Mapping {
     }
 };
 
-void paintFill(QPainter& painter, const Mapping& map, const QRect& source,
-               const PaintRecord::Fill& fill) {
-    const QRect visible = fill.rect & source;
-    if (!visible.isEmpty())
-        painter.fillRect(map.rect(visible), QColor(fill.color));
-}
-
 void paintPicture(QPainter& painter, const Mapping& map, const QRect& source, const QRect& rect,
                   const QImage& image) {
     const QRect visible = rect & source;
@@ -73,8 +66,21 @@ void PaintRecord::invalidate() {
 }
 
 void PaintRecord::addFill(const QRect& rect, QRgb color) {
-    if (known && !rect.isEmpty())
-        ops.emplace_back(Fill{rect, color});
+    if (!known || rect.isEmpty())
+        return;
+    // What the fill paints over whole no longer shows. A cell's box is filled right after the
+    // grid's lines around it, so a replay would draw every line twice; on a PDF page that
+    // was most of the time spent per page.
+    while (ops.size() > 1) {
+        const Op& last = ops.back();
+        const QRect& under = std::holds_alternative<Fill>(last)   ? std::get<Fill>(last).rect
+                             : std::holds_alternative<Text>(last) ? std::get<Text>(last).clip
+                                                                  : std::get<Picture>(last).rect;
+        if (!rect.contains(under))
+            break;
+        ops.pop_back();
+    }
+    ops.emplace_back(Fill{rect, color});
 }
 
 void PaintRecord::addText(Text text) {
@@ -118,14 +124,32 @@ void PaintRecord::paint(QPainter& painter, const QRect& source, double scale) co
     if (!(scale > 0) || !std::isfinite(scale) || source.isEmpty())
         return;
     const Mapping map{source.topLeft(), scale};
-    for (const Op& op : ops) {
-        std::visit(Overloaded{[&](const Fill& f) { paintFill(painter, map, source, f); },
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    for (auto op = ops.begin(); op != ops.end(); ++op) {
+        if (const Fill* fill = std::get_if<Fill>(&*op)) {
+            // Fills of one colour in a row go to the painter at once: a PDF page then sets
+            // its fill colour once per run rather than once per rectangle.
+            QList<QRectF> rects;
+            for (auto run = op; run != ops.end(); op = run++) {
+                const Fill* next = std::get_if<Fill>(&*run);
+                if (!next || next->color != fill->color)
+                    break;
+                if (const QRect visible = next->rect & source; !visible.isEmpty())
+                    rects << map.rect(visible);
+            }
+            painter.setBrush(QColor(fill->color));
+            painter.drawRects(rects);
+            continue;
+        }
+        std::visit(Overloaded{[](const Fill&) {},
                               [&](const Text& t) { paintText(painter, map, source, t); },
                               [&](const Picture& p) {
                                   paintPicture(painter, map, source, p.rect, p.image);
                               }},
-                   op);
+                   *op);
     }
+    painter.restore();
 }
 
 void paintRecordedImage(QPainter& painter, const QImage& image, const PaintRecord& record,

@@ -1,9 +1,11 @@
 #include "export/exportoptions.h"
 
+#include "draw/croppedexport.h"
+#include "export/outputformats.h"
+
 #include <QCommandLineParser>
 #include <QStringList>
-#include <algorithm>
-#include <cctype>
+#include <set>
 
 namespace quelvara {
 
@@ -22,13 +24,8 @@ std::string bytesOf(const QString& argument) {
     return argument.toLatin1().toStdString();
 }
 
-bool endsWith(const std::string& name, const char* ending) {
-    const std::size_t length = std::char_traits<char>::length(ending);
-    if (name.size() < length)
-        return false;
-    return std::equal(name.end() - std::ptrdiff_t(length), name.end(), ending, [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
+QString shownArgument(const QString& argument) {
+    return QString::fromUtf8(argument.toLatin1());
 }
 
 QString parserError(const QCommandLineParser& parser) {
@@ -37,58 +34,111 @@ QString parserError(const QCommandLineParser& parser) {
         const QString& name = unknown.first();
         return QStringLiteral("opción desconocida: %1%2")
             .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"),
-                 QString::fromUtf8(name.toLatin1()));
+                 shownArgument(name));
     }
     return QStringLiteral("falta el valor de una opción");
 }
 
-QString refuse(ExportOptions& options, const QString& text) {
-    options.error = text + QStringLiteral(" (quelvara-export --help)");
-    return options.error;
+void refuse(ExportOptions& options, const QString& text) {
+    if (options.error.isEmpty())
+        options.error = text + QStringLiteral(" (quelvara-export --help)");
 }
 
-void checkFiles(ExportOptions& options, QStringList names, const QString* outputOption) {
-    if (outputOption) {
-        options.output = bytesOf(*outputOption);
-    } else if (names.size() >= 2) {
-        options.output = bytesOf(names.takeLast());
+// "semana" for "datos/semana.log": the work file's own name, without folder or ending.
+std::string workName(const std::string& path) {
+    std::string name = path.substr(path.rfind('/') + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return name;
+}
+
+// ".bmp, .png o .pdf"
+QString endings(bool OutputFormat::*only = nullptr) {
+    QStringList names = formatNames(only);
+    for (QString& name : names)
+        name.prepend(QLatin1Char('.'));
+    const QString last = names.isEmpty() ? QString() : names.takeLast();
+    return names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" o ") + last;
+}
+
+struct Arguments {
+    QStringList names;
+    const QString* output = nullptr;
+    const QString* folder = nullptr;
+    const QString* format = nullptr;
+};
+
+void oneFile(ExportOptions& options, Arguments arguments) {
+    std::string output;
+    if (arguments.output)
+        output = bytesOf(*arguments.output);
+    else if (arguments.names.size() >= 2)
+        output = bytesOf(arguments.names.takeLast());
+    if (arguments.names.isEmpty() || output.empty())
+        return refuse(options,
+                      QStringLiteral("se esperan un fichero de trabajo y un fichero de salida"));
+    if (arguments.format)
+        return refuse(options, QStringLiteral("--format solo vale con -d"));
+    options.format = formatOfFile(output);
+    if (!options.format)
+        return refuse(
+            options,
+            QStringLiteral("la salida debe terminar en %1: %2").arg(endings(), shownName(output)));
+    ExportJob job{{}, output, {}};
+    for (const QString& name : arguments.names)
+        job.inputs.push_back(bytesOf(name));
+    if (job.inputs.size() > 1 && !options.format->severalToOne)
+        return refuse(options, QStringLiteral("varios ficheros de trabajo solo van a un %1: %2")
+                                   .arg(endings(&OutputFormat::severalToOne), shownName(output)));
+    job.title = shownName(workName(job.inputs.size() == 1 ? job.inputs.front() : output));
+    options.jobs.push_back(job);
+}
+
+void filePerWorkFile(ExportOptions& options, const Arguments& arguments) {
+    const QString formats = formatNames().join(QStringLiteral(", "));
+    if (arguments.output)
+        return refuse(options, QStringLiteral("-o y -d no van juntos"));
+    if (arguments.names.isEmpty())
+        return refuse(options, QStringLiteral("se espera al menos un fichero de trabajo"));
+    if (!arguments.format)
+        return refuse(options, QStringLiteral("con -d hace falta --format %1").arg(formats));
+    options.format = formatNamed(*arguments.format);
+    if (!options.format)
+        return refuse(options, QStringLiteral("--format es uno de %1: %2")
+                                   .arg(formats, shownArgument(*arguments.format)));
+    std::string folder = bytesOf(*arguments.folder);
+    if (folder.empty())
+        return refuse(options, QStringLiteral("-d necesita una carpeta"));
+    if (!folder.ends_with('/'))
+        folder += '/';
+    std::set<std::string> outputs;
+    for (const QString& name : arguments.names) {
+        const std::string input = bytesOf(name);
+        const std::string own = workName(input);
+        ExportJob job{{input}, folder + own + '.' + options.format->name, shownName(own)};
+        if (!outputs.insert(job.output).second)
+            return refuse(
+                options,
+                QStringLiteral("dos ficheros de trabajo irían a %1").arg(shownName(job.output)));
+        options.jobs.push_back(job);
     }
-    for (const QString& name : names)
-        options.inputs.push_back(bytesOf(name));
-    if (options.inputs.empty() || options.output.empty()) {
-        refuse(options, QStringLiteral("se esperan un fichero de trabajo y un fichero de salida"));
-        return;
-    }
-    options.kind = outputKind(options.output);
-    if (options.kind == OutputKind::Unknown)
-        refuse(options, QStringLiteral("la salida debe terminar en .bmp, .png o .pdf: %1")
-                            .arg(shownName(options.output)));
-    else if (options.inputs.size() > 1 && options.kind != OutputKind::Pdf)
-        refuse(options, QStringLiteral("varios ficheros de trabajo solo van a un .pdf: %1")
-                            .arg(shownName(options.output)));
 }
 
 void checkScale(ExportOptions& options, const QString& value) {
     bool number = false;
     options.scale = value.toInt(&number);
-    if (!number || options.scale < 1 || options.scale > 8)
-        refuse(options,
-               QStringLiteral("--scale va de 1 a 8: %1").arg(QString::fromUtf8(value.toLatin1())));
-    else if (options.kind != OutputKind::Png)
-        refuse(options, QStringLiteral("--scale solo vale para una salida .png"));
+    if (!number || options.scale < MinScale || options.scale > MaxScale)
+        refuse(options, QStringLiteral("--scale va de %1 a %2: %3")
+                            .arg(MinScale)
+                            .arg(MaxScale)
+                            .arg(shownArgument(value)));
+    else if (options.format && !options.format->scales)
+        refuse(options, QStringLiteral("--scale solo vale para una salida %1")
+                            .arg(endings(&OutputFormat::scales)));
 }
 
 } // namespace
-
-OutputKind outputKind(const std::string& name) {
-    if (endsWith(name, ".bmp"))
-        return OutputKind::Bitmap;
-    if (endsWith(name, ".png"))
-        return OutputKind::Png;
-    if (endsWith(name, ".pdf"))
-        return OutputKind::Pdf;
-    return OutputKind::Unknown;
-}
 
 QString shownName(const std::string& name) {
     return QString::fromUtf8(name.data(), qsizetype(name.size()));
@@ -98,10 +148,13 @@ ExportOptions ExportOptions::parse(int argc, char** argv) {
     QCommandLineParser parser;
     const QCommandLineOption output(QStringList{"o", "output"}, QString(),
                                     QStringLiteral("SALIDA"));
+    const QCommandLineOption folder(QStringList{"d", "output-dir"}, QString(),
+                                    QStringLiteral("CARPETA"));
+    const QCommandLineOption format("format", QString(), QStringLiteral("FORMATO"));
     const QCommandLineOption scale("scale", QString(), QStringLiteral("N"));
     const QCommandLineOption help(QStringList{"h", "help"});
     const QCommandLineOption version(QStringList{"v", "version"});
-    parser.addOptions({output, scale, help, version});
+    parser.addOptions({output, folder, format, scale, help, version});
 
     ExportOptions options;
     if (!parser.parse(byteArguments(argc, argv))) {
@@ -113,9 +166,16 @@ ExportOptions ExportOptions::parse(int argc, char** argv) {
     if (options.help || options.version)
         return options;
     const QString outputValue = parser.value(output);
-    checkFiles(options, parser.positionalArguments(),
-               parser.isSet(output) ? &outputValue : nullptr);
-    if (options.error.isEmpty() && parser.isSet(scale))
+    const QString folderValue = parser.value(folder);
+    const QString formatValue = parser.value(format);
+    Arguments arguments{parser.positionalArguments(), parser.isSet(output) ? &outputValue : nullptr,
+                        parser.isSet(folder) ? &folderValue : nullptr,
+                        parser.isSet(format) ? &formatValue : nullptr};
+    if (arguments.folder)
+        filePerWorkFile(options, arguments);
+    else
+        oneFile(options, arguments);
+    if (parser.isSet(scale))
         checkScale(options, parser.value(scale));
     return options;
 }

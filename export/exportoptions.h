@@ -6,14 +6,20 @@
 
 namespace quelvara {
 
-enum class OutputKind { Unknown, Bitmap, Png, Pdf };
+struct OutputFormat;
+
+// One file to write and the work files whose tables it holds, in order.
+struct ExportJob {
+    std::vector<std::string> inputs;
+    std::string output;
+    QString title; // what the file says it holds, where its format keeps a title
+};
 
 // The exporter's command line. File names are kept as the bytes argv holds, so any name the
 // file system holds can be read and written; only messages show them decoded.
 struct ExportOptions {
-    std::vector<std::string> inputs;
-    std::string output;
-    OutputKind kind = OutputKind::Unknown;
+    std::vector<ExportJob> jobs; // one, or with -d one per work file
+    const OutputFormat* format = nullptr;
     int scale = 1;
     bool help = false;
     bool version = false;
@@ -21,8 +27,6 @@ struct ExportOptions {
 
     static ExportOptions parse(int argc, char** argv);
 };
-
-OutputKind outputKind(const std::string& name);
 
 // A file name for a message: its bytes as UTF-8, any invalid byte shown as U+FFFD.
 QString shownName(const std::string& name);

@@ -2,20 +2,21 @@
 
 #include "draw/croppedexport.h"
 #include "draw/tablerenderer.h"
+#include "editor/editorcore.h"
 
 #include <QPageSize>
 
 namespace quelvara {
 
-PdfBook::PdfBook() {
+PdfBook::PdfBook(const QString& title) {
     buffer.open(QIODevice::WriteOnly);
     writer = std::make_unique<QPdfWriter>(&buffer);
     writer->setPageSize(QPageSize(QPageSize::A4));
     writer->setPageOrientation(QPageLayout::Landscape);
     writer->setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
     writer->setResolution(300);
-    writer->setTitle(QStringLiteral("Horario"));
-    writer->setCreator(QStringLiteral("Quelvara"));
+    writer->setTitle(title);
+    writer->setCreator(QStringLiteral("Quelvara " QUELVARA_VERSION));
 }
 
 // The table as large as the page allows, its proportions kept, as lines, fills and text in
@@ -45,7 +46,11 @@ FileError PdfBook::addPage(TableRenderer& renderer, const Timetable& timetable) 
     return {};
 }
 
-const QByteArray& PdfBook::finish() {
+bool PdfBook::add(EditorCore& core, int) {
+    return addPage(core.tableRenderer(), core.timetable()).ok();
+}
+
+QByteArray PdfBook::finish() {
     if (painter.isActive())
         painter.end();
     return bytes;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/tablewriter.h"
 #include "files/fileerror.h"
 
 #include <QBuffer>
@@ -14,14 +15,16 @@ namespace quelvara {
 class TableRenderer;
 class Timetable;
 
-// A PDF in memory, one A4 landscape page per table, each fitted and centred.
-class PdfBook {
+// A PDF in memory, one A4 landscape page per table, each fitted and centred; `title` is what
+// a viewer shows in its title bar.
+class PdfBook : public TableWriter {
 public:
-    PdfBook();
+    explicit PdfBook(const QString& title = QStringLiteral("Horario"));
     // The table as the cropped export draws it, drawn once on the cleared table bitmap.
     FileError addPage(TableRenderer& renderer, const Timetable& table);
-    // Ends the document; the bytes of the whole file.
-    const QByteArray& finish();
+    bool add(EditorCore& core, int scale) override;
+    // Ends the document.
+    QByteArray finish() override;
 
 private:
     QByteArray bytes;

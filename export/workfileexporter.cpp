@@ -1,97 +1,77 @@
 #include "export/workfileexporter.h"
 
 #include "document/workfileio.h"
-#include "draw/bmpwriter.h"
 #include "draw/croppedexport.h"
-#include "draw/tablerenderer.h"
-#include "export/pdfbook.h"
-#include "files/atomicfile.h"
+#include "export/forkedjobs.h"
+#include "export/outputformats.h"
+#include "export/tablewriter.h"
+#include "export/writeproblem.h"
 
-#include <QBuffer>
-#include <QPainter>
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace quelvara {
 
 namespace {
 
-QByteArray pngBytes(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-QByteArray bmpBytes(const QImage& image) {
-    const std::vector<std::uint8_t> bytes = encodeBmp24(image);
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-}
+// Past this many, more processes making files side by side gain little and cost memory.
+constexpr int MaxWorkers = 8;
 
 bool exists(const std::string& path) {
     struct stat status;
     return ::stat(path.c_str(), &status) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
-// The exported size the last cell's stored rectangle gives, at `scale`, in 64 bits: a stored
-// rectangle can be anything.
-bool drawableAt(const Timetable& table, int scale, long long& width, long long& height) {
-    const Cell& last = table.cellAt(table.columnCount() - 1, table.rowCount() - 1);
-    width = (static_cast<long long>(last.right) + 2) * scale;
-    height = (static_cast<long long>(last.bottom) + 2) * scale;
-    return width >= 1 && width <= MaxExportSide && height >= 1 && height <= MaxExportSide;
-}
-
-// Scale 1 is the bitmap itself; a larger scale paints the same drawing again, at that scale.
-FileError tablePicture(TableRenderer& renderer, const Timetable& table, int scale,
-                       QImage& picture) {
-    if (scale == 1)
-        return renderCroppedTable(renderer, table, picture);
-    QRect crop;
-    if (const FileError rendered = renderForExport(renderer, table, crop); !rendered.ok())
-        return rendered;
-    picture = QImage(crop.size() * scale, QImage::Format_RGB32);
-    if (picture.isNull()) // out of memory
-        return fileError(ErrPathAccess);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    renderer.paintBitmapContent(painter, crop, scale);
-    return {};
-}
-
 } // namespace
 
 WorkFileExporter::Outcome WorkFileExporter::run(const ExportOptions& options) {
-    if (options.kind != OutputKind::Pdf) {
-        const std::string& input = options.inputs.front();
-        const Outcome drawable = readDrawable(input, options.scale);
-        if (drawable != Written)
+    const auto makeJob = [&](std::size_t index) {
+        JobResult result;
+        result.outcome = make(options.jobs[index], options, result.bytes);
+        result.message = message;
+        return result;
+    };
+    const int workers = options.jobs.size() > 1 ? std::min(usableCores(), MaxWorkers) : 1;
+    const std::vector<JobResult> files = makeInChildren(options.jobs.size(), workers, makeJob);
+    for (const JobResult& file : files)
+        if (file.outcome != Done)
+            return fail(Outcome(file.outcome), file.message);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (const Outcome written = writeBytes(options.jobs[i].output, files[i].bytes);
+            written != Done)
+            return written;
+    return Done;
+}
+
+WorkFileExporter::Outcome WorkFileExporter::make(const ExportJob& job, const ExportOptions& options,
+                                                 QByteArray& bytes) {
+    const std::unique_ptr<TableWriter> writer = options.format->writer(job.title);
+    for (const std::string& input : job.inputs) {
+        if (const Outcome drawable = readDrawable(input, options.scale); drawable != Done)
             return drawable;
-        core.showReadTable(); // the export draws over what "Leer" drew
-        QImage picture;
-        if (!tablePicture(core.tableRenderer(), core.timetable(), options.scale, picture).ok())
+        if (!writer->add(core, options.scale))
             return fail(Refused,
                         QStringLiteral("no hay memoria para dibujar %1").arg(shownName(input)));
-        return writeBytes(options.output,
-                          options.kind == OutputKind::Png ? pngBytes(picture) : bmpBytes(picture));
     }
-    PdfBook book;
-    for (const std::string& input : options.inputs) {
-        const Outcome drawable = readDrawable(input, 1);
-        if (drawable != Written)
-            return drawable;
-        if (!book.addPage(core.tableRenderer(), core.timetable()).ok())
-            return fail(Refused,
-                        QStringLiteral("no hay memoria para dibujar %1").arg(shownName(input)));
-    }
-    return writeBytes(options.output, book.finish());
+    bytes = writer->finish();
+    return Done;
 }
 
 WorkFileExporter::Outcome WorkFileExporter::read(const std::string& workFile) {
-    const QString name = shownName(workFile);
-    if (!exists(workFile))
-        return fail(Missing, QStringLiteral("no existe el fichero de trabajo %1").arg(name));
-    switch (loadWorkFile(workFile, core.timetable())) {
+    std::string path = workFile;
+    const bool bare = workFile.find('/') == std::string::npos;
+    if (bare && !exists(path) && !dataFolder.empty())
+        path = dataFolder + workFile;
+    if (!exists(path))
+        return fail(
+            Missing,
+            bare && !dataFolder.empty()
+                ? QStringLiteral("no existe el fichero de trabajo %1 ni en la "
+                                 "carpeta actual ni en %2")
+                      .arg(shownName(workFile), shownName(dataFolder))
+                : QStringLiteral("no existe el fichero de trabajo %1").arg(shownName(workFile)));
+    const QString name = shownName(path);
+    switch (loadWorkFile(path, core.timetable())) {
     case WorkFileRead::Read:
         break;
     case WorkFileRead::Unreadable:
@@ -100,27 +80,20 @@ WorkFileExporter::Outcome WorkFileExporter::read(const std::string& workFile) {
     case WorkFileRead::BadCounts:
         return fail(Refused, QStringLiteral("%1 no es un fichero de trabajo válido").arg(name));
     }
-    return Written;
+    return Done;
 }
 
 WorkFileExporter::Outcome WorkFileExporter::readDrawable(const std::string& workFile, int scale) {
-    const Outcome outcome = read(workFile);
-    if (outcome != Written)
+    if (const Outcome outcome = read(workFile); outcome != Done)
         return outcome;
-    long long width = 0;
-    long long height = 0;
-    if (!drawableAt(core.timetable(), scale, width, height))
-        return undrawable(workFile, width, height);
-    return Written;
-}
-
-WorkFileExporter::Outcome WorkFileExporter::undrawable(const std::string& workFile, long long width,
-                                                       long long height) {
+    const ExportSize size = exportSize(core.timetable(), scale);
+    if (size.drawable())
+        return Done;
     return fail(Refused, QStringLiteral("no se puede dibujar %1: la tabla mediría %2 × %3 "
                                         "píxeles, y se admiten de 1 a %4 de lado")
                              .arg(shownName(workFile))
-                             .arg(width)
-                             .arg(height)
+                             .arg(size.width)
+                             .arg(size.height)
                              .arg(MaxExportSide));
 }
 
@@ -130,10 +103,9 @@ WorkFileExporter::Outcome WorkFileExporter::writeBytes(const std::string& output
     const FileError error =
         writeFileAtomically(output, {data, std::size_t(bytes.size())}, ReadOnlyTarget::Refuse);
     if (error.ok())
-        return Written;
-    return fail(WriteFailed,
-                QStringLiteral("no se pudo escribir %1: %2")
-                    .arg(shownName(output), QString::fromStdString(fileErrorMessage(error))));
+        return Done;
+    return fail(WriteFailed, QStringLiteral("no se pudo escribir %1: %2")
+                                 .arg(shownName(output), writeProblem(output, error)));
 }
 
 WorkFileExporter::Outcome WorkFileExporter::fail(Outcome outcome, const QString& text) {

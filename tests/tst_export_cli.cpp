@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -85,15 +86,28 @@ struct Run {
     QByteArray err;
 };
 
-Run exporter(const Arguments& arguments, int timeout = 60000) {
-    QString script = QStringLiteral("exec \"$0\"");
+// Where and how a program runs: its folder, XDG_DATA_HOME, and shell commands before it.
+struct Setup {
+    QString folder;
+    QString dataHome;
+    QString before;
+};
+
+Run start(const char* program, const Arguments& arguments, const Setup& setup = {}) {
+    QString script = setup.before + QStringLiteral("exec \"$0\"");
     for (const QByteArray& argument : arguments)
         script += QLatin1Char(' ') + shellWord(argument);
     QProcess process;
+    if (!setup.folder.isEmpty())
+        process.setWorkingDirectory(setup.folder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!setup.dataHome.isEmpty())
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), setup.dataHome);
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral("/bin/sh"),
-                  {QStringLiteral("-c"), script, QStringLiteral(QUELVARA_EXPORT_PATH)});
+                  {QStringLiteral("-c"), script, QString::fromLocal8Bit(program)});
     Run run;
-    if (!process.waitForFinished(timeout)) {
+    if (!process.waitForFinished(60000)) {
         process.kill();
         process.waitForFinished();
         return run;
@@ -104,12 +118,44 @@ Run exporter(const Arguments& arguments, int timeout = 60000) {
     return run;
 }
 
+Run exporter(const Arguments& arguments, const Setup& setup = {}) {
+    return start(QUELVARA_EXPORT_PATH, arguments, setup);
+}
+
 QByteArray poppler(const QString& tool, const QStringList& arguments) {
     QProcess process;
     process.start(tool, arguments);
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return QByteArray("(failed)");
     return process.readAllStandardOutput();
+}
+
+// "Title" from pdfinfo, and the like.
+QByteArray pdfInfo(const QString& pdf, const QByteArray& field) {
+    for (const QByteArray& line : poppler("pdfinfo", {pdf}).split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed();
+    return "(none)";
+}
+
+// The blank points around the ink of a PDF's first page, rendered at 72 dpi: left, right, top,
+// bottom.
+QList<int> inkMargins(const QString& pdf, const QString& prefix) {
+    poppler("pdftoppm", {"-r", "72", "-gray", "-singlefile", pdf, prefix});
+    const QImage page(prefix + ".pgm");
+    QRect ink;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 250)
+                ink |= QRect(x, y, 1, 1);
+    if (page.isNull() || ink.isEmpty())
+        return {};
+    return {ink.left(), page.width() - 1 - ink.right(), ink.top(),
+            page.height() - 1 - ink.bottom()};
+}
+
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
 int pageCount(const QByteArray& pdf) {
@@ -139,6 +185,19 @@ private slots:
         save(path("enorme.log"), withLastCell(INT_MAX, 500));
         save(path("ancha.log"), withLastCell(3000, 500));
         save(path("negativa.log"), withLastCell(-5, 500));
+        // Stored rectangles make a table narrower than the page; filled, so ink reaches its edges.
+        Timetable tall;
+        tall.createTimetable(1, 4, Black, 1);
+        for (int row = 0; row < 4; ++row) {
+            Cell& cell = tall.cellAt(0, row);
+            cell.right = 301;
+            cell.top = row * 130 + 1;
+            cell.bottom = row * 130 + 131;
+            cell.format.backColor = rgb(200, 200, 200);
+        }
+        save(path("alta.log"), tall);
+        QVERIFY(QDir(dir.path()).mkpath("otra"));
+        save(path("otra/semana.log"), sampleTable());
         // Names that are not UTF-8 (0xE9 is "é" in Latin-1) and a name of 250 bytes.
         QVERIFY(::link(path("semana.log").constData(), path("sem\xE9na.log").constData()) == 0);
         QVERIFY(::link(path("semana.log").constData(),
@@ -203,6 +262,10 @@ private slots:
         const QPoint inFill(163 + 80, 120); // cell (1, 0), below its text
         QCOMPARE(png3.pixel(inFill * 3), png.pixel(inFill));
         QCOMPARE(QColor(png.pixel(inFill)), QColor(255, 220, 0));
+        // N times the pixels at N times the resolution: both print at the bitmap's size.
+        QCOMPARE(QImage(dir.filePath("cli.png")).dotsPerMeterX(), 3780); // 96 dpi
+        QCOMPARE(png3.dotsPerMeterX(), 11339);
+        QCOMPARE(png3.dotsPerMeterY(), 11339);
     }
 
     void pdfIsOneA4LandscapePage() {
@@ -332,17 +395,232 @@ private slots:
         QVERIFY(run.err.contains("16384"));
     }
 
+    // Every form of the command, in lines a terminal of 80 columns shows whole.
     void helpAndVersion() {
         const Run help = exporter({"--help"});
         QCOMPARE(help.code, 0);
         QVERIFY(help.err.isEmpty());
-        for (const char* text : {"quelvara-export FICHERO.log", ".pdf", "--scale", "-o, --output",
-                                 "Códigos de salida"})
+        for (const char* text :
+             {"quelvara-export FICHERO.log SALIDA.bmp|SALIDA.png|SALIDA.pdf [--scale N]",
+              "quelvara-export A.log B.log... SALIDA.pdf", "FICHERO.log... -o SALIDA.pdf",
+              "FICHERO.log... -d CARPETA --format bmp|png|pdf", "-d, --output-dir CARPETA",
+              "-o, --output", "de 1 a 8", "16384", "$XDG_DATA_HOME/Quelvara/", "Códigos de salida"})
             QVERIFY2(help.out.contains(text), text);
+        for (const QByteArray& line : help.out.split('\n'))
+            QVERIFY2(QString::fromUtf8(line).size() <= 80, line.constData());
         QCOMPARE(exporter({"-h"}).out, help.out);
         const Run version = exporter({"--version"});
         QCOMPARE(version.code, 0);
         QCOMPARE(version.out, QByteArray("quelvara-export " QUELVARA_VERSION "\n"));
+    }
+
+    // The sample tool takes --help and refuses names that look like options, writing nothing.
+    void sampleToolRefusesOptions_data() {
+        QTest::addColumn<Arguments>("arguments");
+        QTest::addColumn<int>("code");
+        QTest::newRow("--help") << Arguments{"--help"} << 0;
+        QTest::newRow("-h") << Arguments{"-h"} << 0;
+        QTest::newRow("--bogus") << Arguments{"--bogus"} << 2;
+        QTest::newRow("-x") << Arguments{"-x"} << 2;
+        QTest::newRow("two names") << Arguments{"a.log", "b.log"} << 2;
+        QTest::newRow("a name") << Arguments{"muestra.log"} << 0;
+    }
+
+    void sampleToolRefusesOptions() {
+        QFETCH(Arguments, arguments);
+        QFETCH(int, code);
+        QTemporaryDir folder;
+        const Run run = start(QUELVARA_SAMPLE_PATH, arguments, {folder.path(), {}, {}});
+        QCOMPARE(run.code, code);
+        QCOMPARE(filesIn(folder.path()), arguments == Arguments{"muestra.log"}
+                                             ? QStringList{"muestra.log"}
+                                             : QStringList{});
+        if (arguments.value(0).startsWith("-"))
+            QVERIFY((code == 0 ? run.out : run.err).startsWith("Uso: quelvara-sample"));
+    }
+
+    // The table's blank margins are equal left and right, and top and bottom, for a table that
+    // fills the page's width and for one that fills its height. The crop's own blank margin
+    // right of and below the grid, scaled, and rounding allow 3 points.
+    void pdfPageIsCentred_data() {
+        QTest::addColumn<QByteArray>("workFile");
+        QTest::newRow("wide") << QByteArray("semana.log");
+        QTest::newRow("narrow") << QByteArray("alta.log");
+    }
+
+    void pdfPageIsCentred() {
+        QFETCH(QByteArray, workFile);
+        QCOMPARE(exporter({path(workFile), path("centro.pdf")}).code, 0);
+        const QList<int> margins = inkMargins(dir.filePath("centro.pdf"), dir.filePath("centro"));
+        QCOMPARE(margins.size(), qsizetype(4));
+        const QString shown = QStringLiteral("%1 %2 %3 %4")
+                                  .arg(margins[0])
+                                  .arg(margins[1])
+                                  .arg(margins[2])
+                                  .arg(margins[3]);
+        QVERIFY2(qAbs(margins[0] - margins[1]) <= 3, qPrintable(shown));
+        QVERIFY2(qAbs(margins[2] - margins[3]) <= 3, qPrintable(shown));
+        QVERIFY2(qMin(margins[0], margins[2]) >= 27, qPrintable(shown)); // the page's 10 mm
+    }
+
+    // A viewer's title bar tells the files of a batch apart; the creator names the program.
+    void pdfSaysWhatItHolds_data() {
+        QTest::addColumn<Arguments>("arguments");
+        QTest::addColumn<QString>("pdf");
+        QTest::addColumn<QByteArray>("title");
+        QTest::newRow("one work file") << Arguments{path("ejemplo.log"), path("titulo.pdf")}
+                                       << "titulo.pdf" << QByteArray("ejemplo");
+        QTest::newRow("several work files")
+            << Arguments{path("semana.log"), path("ejemplo.log"), "-o", path("horarios.pdf")}
+            << "horarios.pdf" << QByteArray("horarios");
+        QTest::newRow("one per work file")
+            << Arguments{path("ejemplo.log"), "-d", path("otra"), "--format", "pdf"}
+            << "otra/ejemplo.pdf" << QByteArray("ejemplo");
+    }
+
+    void pdfSaysWhatItHolds() {
+        QFETCH(Arguments, arguments);
+        QFETCH(QString, pdf);
+        QFETCH(QByteArray, title);
+        QCOMPARE(exporter(arguments).code, 0);
+        QCOMPARE(pdfInfo(dir.filePath(pdf), "Title"), title);
+        QCOMPARE(pdfInfo(dir.filePath(pdf), "Creator"), QByteArray("Quelvara " QUELVARA_VERSION));
+    }
+
+    // -d writes one file per work file, named after it, or nothing at all.
+    void outputFolder_data() {
+        QTest::addColumn<Arguments>("arguments");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("written");
+        const QByteArray work = path("semana.log");
+        const QByteArray week = path("ejemplo.log");
+        const QByteArray out = path("salidas");
+        const auto row = [](const char* name, const Arguments& arguments, int code,
+                            const QStringList& written) {
+            QTest::newRow(name) << arguments << code << written;
+        };
+        row("pdf", {work, week, "-d", out, "--format", "pdf"}, 0, {"ejemplo.pdf", "semana.pdf"});
+        row("png scaled", {"--format", "png", "-d", out, "--scale", "2", work}, 0, {"semana.png"});
+        row("bmp, long option", {"--output-dir", out + '/', "--format", "bmp", week}, 0,
+            {"ejemplo.bmp"});
+        row("one missing", {work, week, path("nada.log"), "-d", out, "--format", "pdf"}, 3, {});
+        row("one not drawable", {work, path("enorme.log"), week, "-d", out, "--format", "png"}, 4,
+            {});
+        row("no format", {work, "-d", out}, 2, {});
+        row("unknown format", {work, "-d", out, "--format", "jpg"}, 2, {});
+        row("format without -d", {work, out + "/x.pdf", "--format", "pdf"}, 2, {});
+        row("-o and -d", {work, "-o", out + "/x.pdf", "-d", out, "--format", "pdf"}, 2, {});
+        row("two files, one name", {work, path("otra/semana.log"), "-d", out, "--format", "pdf"}, 2,
+            {});
+        row("scale of a pdf", {work, "-d", out, "--format", "pdf", "--scale", "2"}, 2, {});
+        row("no work file", {"-d", out, "--format", "pdf"}, 2, {});
+        row("no such folder", {work, week, "-d", path("nada"), "--format", "pdf"}, 5, {});
+    }
+
+    void outputFolder() {
+        QFETCH(Arguments, arguments);
+        QFETCH(int, code);
+        QFETCH(QStringList, written);
+        QDir(dir.filePath("salidas")).removeRecursively();
+        QVERIFY(QDir(dir.path()).mkdir("salidas"));
+        const Run run = exporter(arguments);
+        QCOMPARE(run.code, code);
+        QCOMPARE(filesIn(dir.filePath("salidas")), written);
+        QVERIFY(run.err.isEmpty() == (code == 0));
+        // Made side by side, the failing work file still says what went wrong with it.
+        if (code == 3)
+            QVERIFY2(run.err.contains("no existe el fichero de trabajo " + path("nada.log")),
+                     run.err.constData());
+        if (code == 4)
+            QVERIFY2(run.err.contains("no se puede dibujar " + path("enorme.log")),
+                     run.err.constData());
+        if (code == 5)
+            QVERIFY2(run.err.contains(": no existe la carpeta " + path("nada")),
+                     run.err.constData());
+        for (const QString& name : written)
+            if (name.endsWith(".pdf"))
+                QCOMPARE(pdfInfo(dir.filePath("salidas/" + name), "Title"),
+                         QFileInfo(name).baseName().toUtf8());
+        if (written.contains("semana.png"))
+            QCOMPARE(QImage(dir.filePath("salidas/semana.png")).size(),
+                     QSize(6 * 163 + 3, 4 * 132 + 3) * 2);
+        if (written.contains("ejemplo.bmp")) {
+            QCOMPARE(exporter({path("ejemplo.log"), path("ejemplo.bmp")}).code, 0);
+            QCOMPARE(fileBytes(dir.filePath("salidas/ejemplo.bmp")),
+                     fileBytes(dir.filePath("ejemplo.bmp")));
+        }
+    }
+
+    // A bare name the current folder lacks is the editor's work file; a name with a folder is
+    // only where it says.
+    void workFilesByName_data() {
+        QTest::addColumn<Arguments>("arguments");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("help page's example")
+            << Arguments{"semana.log", "semana.pdf"} << 0 << "semana.pdf" << QByteArray("Fin");
+        QTest::newRow("current folder first")
+            << Arguments{"doble.log", "doble.pdf"} << 0 << "doble.pdf" << QByteArray("Miércoles");
+        QTest::newRow("one per work file") << Arguments{"semana.log", "-d", ".", "--format", "pdf"}
+                                           << 0 << "semana.pdf" << QByteArray("Fin");
+        QTest::newRow("with a folder")
+            << Arguments{"./semana.log", "semana.pdf"} << 3 << QString()
+            << QByteArray("no existe el fichero de trabajo ./semana.log\n");
+        QTest::newRow("nowhere") << Arguments{"nada.log", "nada.pdf"} << 3 << QString()
+                                 << QByteArray("nada.log ni en la carpeta actual ni en ") +
+                                        QFile::encodeName(dir.filePath("datos/Quelvara/"));
+    }
+
+    void workFilesByName() {
+        QFETCH(Arguments, arguments);
+        QFETCH(int, code);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, text);
+        QVERIFY(QDir(dir.path()).mkpath("datos/Quelvara"));
+        QDir(dir.filePath("oficina")).removeRecursively();
+        QVERIFY(QDir(dir.path()).mkpath("oficina"));
+        save(path("datos/Quelvara/semana.log"), sampleTable());
+        save(path("datos/Quelvara/doble.log"), sampleTable());
+        QVERIFY(QFile::copy(dir.filePath("ejemplo.log"), dir.filePath("oficina/doble.log")));
+        const Run run = exporter(arguments, {dir.filePath("oficina"), dir.filePath("datos"), {}});
+        QCOMPARE(run.code, code);
+        if (code == 0) {
+            const QString pdf = dir.filePath("oficina/" + written);
+            QVERIFY2(poppler("pdftotext", {pdf, "-"}).contains(text), qPrintable(pdf));
+        } else {
+            QVERIFY2(run.err.contains(text), run.err.constData());
+        }
+    }
+
+    // The system's reason, in Spanish, not the editor's numbered texts.
+    void writeErrorsSayWhy_data() {
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QByteArray>("reason");
+        QTest::newRow("no folder") << path("nada/x.png") << QString()
+                                   << QByteArray("no existe la carpeta ") + path("nada");
+        QTest::newRow("a file for a folder")
+            << path("plain/x.png") << QString() << path("plain") + " no es una carpeta";
+        QTest::newRow("read-only")
+            << path("solo.png") << QString() << QByteArray("permiso denegado");
+        QTest::newRow("a folder") << path("carpeta.png") << QString()
+                                  << QByteArray("es una carpeta");
+        QTest::newRow("past the size limit")
+            << path("grande.png") << QStringLiteral("ulimit -f 1; trap '' XFSZ; ")
+            << QByteArray("no queda espacio");
+    }
+
+    void writeErrorsSayWhy() {
+        QFETCH(QByteArray, output);
+        QFETCH(QString, before);
+        QFETCH(QByteArray, reason);
+        QDir(dir.path()).mkdir("carpeta.png");
+        testsupport::writeBytes(dir.filePath("solo.png"), "x");
+        QVERIFY(::chmod(path("solo.png").constData(), 0444) == 0);
+        const Run run = exporter({path("ejemplo.log"), output}, {{}, {}, before});
+        QCOMPARE(run.code, 5);
+        QCOMPARE(run.err, "quelvara-export: no se pudo escribir " + output + ": " + reason + '\n');
     }
 };
 

@@ -1,12 +1,15 @@
 #include "helpview/helpids.h"
 #include "helpview/helpresources.h"
+#include "helpview/packedpage.h"
 #include "helpview/pagepixels.h"
 #include "helpview/pagestrip.h"
 #include "helpviewsupport.h"
 
 #include <QFile>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QtTest>
+#include <cstring>
 
 using namespace quelvara;
 using testsupport::devicePixels;
@@ -145,8 +148,43 @@ private slots:
         constexpr qsizetype guard = 4096;
         QByteArray rows(bytes + guard, '\x5a');
         const bool whole = cut == 0 && bytes == qsizetype(794) * 900 * 4;
-        QCOMPARE(unpackPagePixels(packed, rows.data(), static_cast<std::size_t>(bytes)), whole);
+        QCOMPARE(unpackPageRows(packed, rows.data(), static_cast<std::size_t>(bytes)), whole);
         QCOMPARE(rows.right(guard), QByteArray(guard, '\x5a'));
+    }
+
+    // Every byte of a small page's frame, changed, is refused or still gives the page's exact
+    // pixels; the built pages carry the same checksum (bit 2 of the frame header's descriptor).
+    void everyDamagedByteIsRefusedOrHarmless() {
+        QImage page(40, 24, PackedPageFormat);
+        QRandomGenerator noise(24);
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                page.setPixel(x, y, x < 20 ? qRgb(255, 255, 255) : noise.generate() | 0xff000000);
+            }
+        }
+        const auto bytes = static_cast<std::size_t>(page.sizeInBytes());
+        const QByteArray packed = packPageRows(page.constBits(), bytes);
+        std::vector<uchar> rows(bytes);
+        QVERIFY(unpackPageRows(packed, rows.data(), bytes));
+        QVERIFY(std::memcmp(rows.data(), page.constBits(), bytes) == 0);
+        QStringList wrong;
+        for (qsizetype at = 0; at < packed.size(); ++at) {
+            for (const char flip : {'\x01', '\x40', '\xff'}) {
+                QByteArray damaged = packed;
+                damaged[at] = static_cast<char>(damaged[at] ^ flip);
+                std::fill(rows.begin(), rows.end(), uchar(0));
+                if (unpackPageRows(damaged, rows.data(), bytes) &&
+                    std::memcmp(rows.data(), page.constBits(), bytes) != 0) {
+                    wrong << QStringLiteral("%1^%2").arg(at).arg(int(uchar(flip)));
+                }
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 10).join(QLatin1Char(' '))));
+        for (const char* name : {":/helpview/201.rgb.zst", ":/helpview/210@2x.rgb.zst"}) {
+            QFile file(QString::fromLatin1(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2((uchar(file.read(5).at(4)) & 0x04) != 0, name);
+        }
     }
 
     void pagesCarryTextAndDifferFromEachOther() {

@@ -6,12 +6,25 @@
 #include "tools/sampleweek.h"
 
 #include <cstdio>
+#include <cstring>
 
 using namespace quelvara;
 
+namespace {
+
+const char* const Usage = "Uso: quelvara-sample FICHERO.log\n"
+                          "Escribe la semana de ejemplo como fichero de trabajo.\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "Uso: quelvara-sample FICHERO.log\n");
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    // A name starting with "-" is an option mistyped far more often than a file.
+    if (argc != 2 || argv[1][0] == '-') {
+        std::fputs(Usage, stderr);
         return 2;
     }
     Timetable table;

@@ -7,7 +7,7 @@
 #include "draw/fontsetup.h"
 #include "menuimages.h"
 #include "pagecomposer.h"
-#include "pagepixels.h"
+#include "pagefile.h"
 #include "pagesource.h"
 #include "pictures.h"
 #include "startup/startup.h"
