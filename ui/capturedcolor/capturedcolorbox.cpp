@@ -50,6 +50,7 @@ void CapturedColorBox::buildControls() {
     swatch->setObjectName(controlName(CapturedSwatch));
     swatch->setGeometry(8, 8, 288, 88);
     swatch->setAccessibleName(QStringLiteral("Muestra del color captado"));
+    swatch->setKeyPresses(true);
 
     auto* label = new QLabel(this);
     label->setObjectName(controlName(CapturedText));
