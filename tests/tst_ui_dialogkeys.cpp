@@ -149,6 +149,8 @@ private slots:
         dialog->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
         auto* control = dialog->findChild<ImageControl*>(QString::number(id));
+        if (kind == Dialog::CapturedColor) // Enter at once closes it, as before
+            QCOMPARE(dialog->focusWidget()->objectName(), QString::number(CapturedAccept));
         QVERIFY(tabTo(*dialog, control));
         // The focus mark shows on screen, never in the image, and only while focused.
         const auto onScreen = [control] {

@@ -64,6 +64,8 @@ void CapturedColorBox::buildControls() {
     accept->setGeometry(232, 136, 64, 24);
     accept->setFont(surface->requestFont(QLatin1String(DialogFontFace), 10, StyleBold)->font);
     ButtonKeyFilter::install(accept);
+    // The swatch comes first by Tab, but Enter at once should still close the box.
+    accept->setFocus();
 }
 
 void CapturedColorBox::fillSwatch(ColorRef color) {
