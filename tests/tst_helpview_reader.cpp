@@ -120,6 +120,34 @@ private slots:
         QVERIFY(helpPageText(LastPage + 1).text.isEmpty());
     }
 
+    // Every key the viewer answers, and the wheel, is named on page 1.
+    void firstPageNamesTheKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("down") << int(Qt::Key_Down) << "flechas";
+        QTest::newRow("page down") << int(Qt::Key_PageDown) << "Av Pág";
+        QTest::newRow("page up") << int(Qt::Key_PageUp) << "Re Pág";
+        QTest::newRow("end") << int(Qt::Key_End) << "Fin";
+        QTest::newRow("home") << int(Qt::Key_Home) << "Inicio";
+        QTest::newRow("wheel") << 0 << "rueda";
+        QTest::newRow("menu") << int(Qt::Key_F10) << "F10";
+    }
+    void firstPageNamesTheKeys() {
+        QFETCH(int, key);
+        QFETCH(QString, name);
+        QVERIFY(helpPageText(FirstPage).text.contains(name));
+        if (key == Qt::Key_F10 || key == 0)
+            return; // the menu and the wheel are tested with the window
+        HelpWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (key == Qt::Key_PageUp || key == Qt::Key_Home)
+            window.onCommand(LastPageCommand);
+        const qint64 before = window.stripTop();
+        QTest::keyClick(window.windowHandle(), Qt::Key(key));
+        QVERIFY(window.stripTop() != before);
+    }
+
     void pageInViewIsTheOneCoveringMost_data() {
         QTest::addColumn<qint64>("top");
         QTest::addColumn<int>("page");
