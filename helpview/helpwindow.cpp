@@ -51,6 +51,7 @@ HelpWindow::HelpWindow(const PageLoader& load, int scale) {
     placeWindow();
     area->installEventFilter(this);
     std::tie(strip, view) = composing.get();
+    area->setPageInView(pageInView(top));
     area->update();
 }
 
@@ -248,6 +249,7 @@ bool HelpWindow::onStrip(QPoint position) const {
 
 void HelpWindow::render() {
     renderPageImage(view, strip, top);
+    area->setPageInView(pageInView(top));
     area->update();
 }
 

@@ -1,15 +1,21 @@
 #include "helpview/pagearea.h"
 
 #include "helpview/helpids.h"
+#include "helpview/pageaccessible.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace quelvara {
 
-PageArea::PageArea(QWidget* parent) : QWidget(parent) {
+// The base class gets no parent: one given while it is being built announces the widget to
+// readers, and the plain interface they would get then stays cached for it.
+PageArea::PageArea(QWidget* parent) : QWidget(nullptr) {
+    installPageAccessible();
+    setParent(parent);
     setObjectName(QString::number(PageAreaId));
     setFixedSize(PageAreaWidth, PageAreaHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -20,6 +26,33 @@ PageArea::PageArea(QWidget* parent) : QWidget(parent) {
 void PageArea::showImage(const QImage* image) {
     source = image;
     update();
+}
+
+void PageArea::setPageInView(int shown) {
+    if (shown == page)
+        return;
+    page = shown;
+    const QString before = text.text;
+    text = helpPageText(page);
+    PageAccessible::pageChanged(*this, before);
+}
+
+int pageInView(qint64 stripTop) {
+    const qint64 viewTop = -stripTop;
+    int best = 0;
+    qint64 bestCover = 0;
+    for (int page = FirstPage; page <= LastPage; ++page) {
+        const qint64 pageTop = static_cast<qint64>(page - FirstPage) * PageSpacing;
+        const qint64 cover =
+            std::min(viewTop + PageAreaHeight, pageTop + PageHeight) - std::max(viewTop, pageTop);
+        if (cover > bestCover) {
+            best = page;
+            bestCover = cover;
+        }
+    }
+    if (best != 0)
+        return best;
+    return viewTop < 0 ? FirstPage : LastPage;
 }
 
 void PageArea::mouseDoubleClickEvent(QMouseEvent* event) {

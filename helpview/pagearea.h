@@ -1,12 +1,15 @@
 #pragma once
 
+#include "helpview/pagetext.h"
+
 #include <QImage>
 #include <QWidget>
 
 namespace quelvara {
 
 // The borderless white control the pages are seen on: it shows the top-left part of the page
-// image it is given and white where that image does not reach.
+// image it is given and white where that image does not reach. Readers get the text of the page
+// in view, named by its title.
 class PageArea : public QWidget {
     Q_OBJECT
 
@@ -16,6 +19,11 @@ public:
     // The image stays the caller's; the area paints from it until given another.
     void showImage(const QImage* image);
 
+    // The page most of the area shows, 1 to 10; readers are told when it changes.
+    void setPageInView(int page);
+    int pageInView() const { return page; }
+    const PageText& pageText() const { return text; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     // The second press of a quick double press arrives as a double-click; it is delivered
@@ -24,6 +32,12 @@ protected:
 
 private:
     const QImage* source = nullptr;
+    int page = 0;
+    PageText text;
 };
+
+// The page that covers most of the page area with the strip's top at `stripTop` (the upper one
+// of two that cover as much); beyond the strip, the nearest page.
+int pageInView(qint64 stripTop);
 
 } // namespace quelvara

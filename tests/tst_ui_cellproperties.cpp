@@ -254,19 +254,52 @@ private slots:
         QCOMPARE(editor.state.committed.fontSize, std::int16_t(10));
     }
 
-    void typedSizeIsNeverRead() {
+    void typedSize_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("ending"); // 0 Enter, 1 Tab away, 2 "Aceptar" by the Space key
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("14, Enter") << "14" << 0 << 14 << "14";
+        QTest::newRow("14, leaving") << "14" << 1 << 14 << "14";
+        QTest::newRow("40, Aceptar") << "40" << 2 << 40 << "40";
+        QTest::newRow("6 is 06") << "6" << 0 << 6 << "06";
+        QTest::newRow("70") << "70" << 1 << 70 << "70";
+        QTest::newRow("letters and a third digit dropped") << "1x23" << 0 << 12 << "12";
+        QTest::newRow("5, too small") << "5" << 1 << 10 << "10";
+        QTest::newRow("71, too large") << "71" << 0 << 10 << "10";
+        QTest::newRow("00") << "00" << 2 << 10 << "10";
+        QTest::newRow("emptied") << "" << 1 << 10 << "10";
+    }
+    void typedSize() {
+        QFETCH(QString, typed);
+        QFETCH(int, ending);
+        QFETCH(int, size);
+        QFETCH(QString, shown);
         Editor editor;
         OpenDialog open(editor);
         const testsupport::ChooserGuard chooser; // should Enter press a "..." button
+        open.dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&open.dialog));
         open.sizes()->setFocus();
         open.sizes()->lineEdit()->selectAll();
-        QTest::keyClicks(open.sizes(), QStringLiteral("24"));
-        QTest::keyClick(open.sizes(), Qt::Key_Return);
-        open.textBox()->setFocus(); // leaving the field
-        QTest::qWait(50);
+        QTest::keyClick(open.sizes(), Qt::Key_Delete);
+        QTest::keyClicks(open.sizes(), typed);
+        if (ending == 0) {
+            QTest::keyClick(open.sizes(), Qt::Key_Return);
+        } else if (ending == 1) {
+            QTest::keyClick(open.sizes(), Qt::Key_Tab);
+            QVERIFY(!open.sizes()->hasFocus());
+        } else {
+            QTest::keyClick(open.control<QPushButton>(CellAccept), Qt::Key_Space);
+            QVERIFY(open.dialog.accepted());
+            QCOMPARE(editor.state.committed.fontSize, std::int16_t(size));
+        }
         QVERIFY(!chooser.opened());
-        QVERIFY(open.dialog.isVisible());
-        QCOMPARE(editor.state.working.fontSize, std::int16_t(10));
+        QCOMPARE(editor.state.working.fontSize, std::int16_t(size));
+        QCOMPARE(open.sizes()->currentText(), shown);
+        QCOMPARE(open.sizes()->currentIndex(), open.sizes()->findText(shown));
+        QCOMPARE(open.preview(),
+                 expectedPreview(QStringLiteral("Times New Roman"), size, 0, Black, White));
         QCOMPARE(open.sizes()->count(), 65);
     }
 
@@ -302,6 +335,27 @@ private slots:
         // Selecting them is no change.
         QCOMPARE(editor.state.working.fontName, stored(face));
         QCOMPARE(editor.state.working.fontSize, std::int16_t(size));
+    }
+
+    void taggedStoredFaceSelectsNothingAndIsKept() {
+        Editor editor;
+        Cell cell;
+        cell.format = CellFormat{White, Black, "Nimbus Sans [URW ]", 24, 0, 0, 0, 0, 0};
+        editor.state.loadCellEditState(cell);
+        CellPropertiesDialog dialog(
+            editor.state, editor.captured, editor.chooser,
+            plainFamilies({"Arial", "Nimbus Sans [URW ]", "Nimbus Sans [UKWN]", "Nimbus Sans"}));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* fonts = dialog.findChild<FontList*>(QString::number(CellFontList));
+        QCOMPARE(fonts->count(), 2);
+        QCOMPARE(fonts->currentIndex(), -1);
+        QVERIFY(inkHeight(dialog.findChild<ImageControl*>(QString::number(CellPreview))->image()) >
+                10);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QString::number(CellAccept)),
+                          Qt::LeftButton);
+        QVERIFY(dialog.accepted());
+        QCOMPARE(editor.state.committed.fontName, std::string("Nimbus Sans [URW ]"));
     }
 
     void acceptTakesTheText_data() {
@@ -532,8 +586,8 @@ private slots:
     void pressesOnTheBorderAreIgnored_data() {
         QTest::addColumn<Qt::MouseButton>("button");
         QTest::addColumn<QPoint>("at"); // image positions: the border lies at -1, 982 and 534
-        for (const auto& [name, button] : {std::pair{"left", Qt::LeftButton},
-                                           std::pair{"right", Qt::RightButton}}) {
+        for (const auto& [name, button] :
+             {std::pair{"left", Qt::LeftButton}, std::pair{"right", Qt::RightButton}}) {
             QTest::addRow("%s, left edge", name) << button << QPoint(-1, 100);
             QTest::addRow("%s, right edge", name) << button << QPoint(982, 100);
             QTest::addRow("%s, top edge", name) << button << QPoint(100, -1);

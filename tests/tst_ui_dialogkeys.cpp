@@ -1,4 +1,5 @@
 #include "document/timetable.h"
+#include "draw/colorconv.h"
 #include "draw/fontsetup.h"
 #include "editor/celleditstate.h"
 #include "editor/editorcore.h"
@@ -7,10 +8,12 @@
 #include "ui/cellproperties/cellpropertiesdialog.h"
 #include "ui/colorchooser/colorchooser.h"
 #include "ui/controls/fontlist.h"
+#include "ui/controls/imagecontrol.h"
 #include "ui/favourites/favouritesdialog.h"
 #include "ui/fileprompt/filenameprompt.h"
 #include "ui/newtable/newtabledialog.h"
 
+#include <QColorDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,6 +58,17 @@ struct Editor {
         return nullptr;
     }
 };
+
+// Presses Tab until `target` has the focus; false when a round of the dialog never reaches it.
+bool tabTo(QDialog& dialog, QWidget* target) {
+    for (int i = 0; i < 40 && dialog.focusWidget() != target; ++i)
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Tab);
+    return dialog.focusWidget() == target;
+}
+
+ColorRef shown(const ImageControl& control, QPoint at) {
+    return fromQRgb(control.image().pixel(at));
+}
 
 void sendAutoRepeatedReturn(QWidget* focused) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
@@ -116,6 +130,120 @@ private slots:
             expected[i] += 1;
             QCOMPARE(counts(), expected);
         }
+    }
+
+    void drawingControlsTakeTheFocusByTab_data() {
+        QTest::addColumn<Dialog>("kind");
+        QTest::addColumn<int>("id");
+        QTest::newRow("background swatch") << Dialog::CellProperties << int(CellBackSwatch);
+        QTest::newRow("text swatch") << Dialog::CellProperties << int(CellTextSwatch);
+        QTest::newRow("captured colour") << Dialog::CapturedColor << int(CapturedSwatch);
+        QTest::newRow("palette") << Dialog::Favourites << int(FavouritesPaletteArea);
+    }
+    void drawingControlsTakeTheFocusByTab() {
+        QFETCH(Dialog, kind);
+        QFETCH(int, id);
+        Editor editor;
+        const std::unique_ptr<QDialog> dialog = editor.open(kind);
+        dialog->show();
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        auto* control = dialog->findChild<ImageControl*>(QString::number(id));
+        if (kind == Dialog::CapturedColor) // Enter at once closes it, as before
+            QCOMPARE(dialog->focusWidget()->objectName(), QString::number(CapturedAccept));
+        QVERIFY(tabTo(*dialog, control));
+        // The focus mark shows on screen, never in the image, and only while focused.
+        const auto onScreen = [control] {
+            return control->grab(control->contentsRect())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage drawn = control->image().copy();
+        QVERIFY(onScreen() != drawn);
+        QCOMPARE(control->image(), drawn);
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Tab);
+        QVERIFY(!control->hasFocus());
+        QCOMPARE(onScreen(), drawn);
+    }
+
+    void swatchesTakeTheCapturedColourByKey_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+    }
+    void swatchesTakeTheCapturedColourByKey() {
+        QFETCH(int, key);
+        Editor editor;
+        editor.captured = rgb(0, 200, 0);
+        const std::unique_ptr<QDialog> dialog = editor.open(Dialog::CellProperties);
+        dialog->show();
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        const testsupport::ChooserGuard chooser;
+        for (int id : {int(CellTextSwatch), int(CellBackSwatch)}) {
+            QVERIFY(tabTo(*dialog, dialog->findChild<QWidget*>(QString::number(id))));
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_F10, Qt::ShiftModifier); // nothing
+            QCOMPARE(editor.state.working.backColor, White);
+            QTest::keyClick(dialog->windowHandle(), Qt::Key(key));
+        }
+        QVERIFY(!chooser.opened());
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(editor.state.committed.backColor, rgb(0, 200, 0));
+        QCOMPARE(editor.state.committed.textColor, rgb(0, 200, 0));
+    }
+
+    void paletteFromTheKeyboard() {
+        Editor editor;
+        const std::unique_ptr<QDialog> dialog = editor.open(Dialog::Favourites);
+        auto& favourites = static_cast<FavouritesDialog&>(*dialog);
+        dialog->show();
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        auto* palette = dialog->findChild<ImageControl*>(QString::number(FavouritesPaletteArea));
+        QVERIFY(tabTo(*dialog, palette));
+        QWindow* window = dialog->windowHandle();
+        for (Qt::Key key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down})
+            QTest::keyClick(window, key);
+        QCOMPARE(palette->focusSquare(), QPoint(2, 1));
+        for (int i = 0; i < 20; ++i)
+            QTest::keyClick(window, Qt::Key_Down); // stops at the last row
+        QCOMPARE(palette->focusSquare(), QPoint(2, 9));
+
+        whenShown<QColorDialog>([](QColorDialog& chooser) {
+            chooser.setCurrentColor(QColor(255, 0, 0));
+            chooser.accept();
+        });
+        QTest::keyClick(window, Qt::Key_Return);
+        QCOMPARE(favourites.palette().square(2, 9).color, rgb(255, 0, 0));
+        QVERIFY(favourites.paletteChanged());
+        const QPoint centre(2 * SquareSize + SquareSize / 2, 9 * SquareSize + SquareSize / 2);
+        QCOMPARE(shown(*palette, centre), rgb(255, 0, 0)); // shown at once
+
+        QTest::keyClick(window, Qt::Key_Up);
+        QTest::keyClick(window, Qt::Key_Menu); // captures from (2, 8): still white
+        QCOMPARE(editor.captured, White);
+        QTest::keyClick(window, Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(editor.captured, rgb(255, 0, 0));
+
+        // The focus square is drawn on the screen only, in the gaps round square (2, 9).
+        dialog->activateWindow(); // the closed chooser may leave no window active here
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        QVERIFY(palette->hasFocus());
+        const QImage screen =
+            palette->grab(palette->contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect mark(2 * SquareSize + 2, 9 * SquareSize + 2, SquareSize, SquareSize);
+        int differing = 0;
+        for (int y = 0; y < screen.height(); ++y)
+            for (int x = 0; x < screen.width(); ++x)
+                if (screen.pixel(x, y) != palette->image().pixel(x, y)) {
+                    ++differing;
+                    QVERIFY(x == mark.left() || x == mark.right() + 1 || y == mark.top() ||
+                            y == mark.bottom() + 1);
+                    QCOMPARE(shown(*palette, {x, y}), White);
+                }
+        QVERIFY(differing > 20);
     }
 
     void fileNameFromTheKeyboardOnly() {

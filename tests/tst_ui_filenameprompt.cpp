@@ -98,6 +98,8 @@ private slots:
     void answers();
     void emptyNameIsRefusedAndEmptiesTheName();
     void secondShowingHoldsTheName();
+    void typingReplacesTheOfferedName_data();
+    void typingReplacesTheOfferedName();
     void enterInTheTextBoxPressesNothing();
     void blocksTheMainWindowOnly();
     void focusIsGivenBack();
@@ -278,6 +280,32 @@ void FileNamePromptTest::secondShowingHoldsTheName() {
     });
     QVERIFY(askWorkName(&owner, core));
     QCOMPARE(shown, QStringLiteral("a\u00F1o"));
+}
+
+void FileNamePromptTest::typingReplacesTheOfferedName_data() {
+    QTest::addColumn<QList<int>>("keys"); // before the typed text
+    QTest::addColumn<QString>("name");
+    QTest::newRow("typed at once") << QList<int>{} << "copia";
+    QTest::newRow("after End") << QList<int>{Qt::Key_End} << "semana4bcopia";
+    QTest::newRow("after Left") << QList<int>{Qt::Key_Left} << "semana4copiab";
+}
+
+void FileNamePromptTest::typingReplacesTheOfferedName() {
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, name);
+    EditorCore core(QStringLiteral("/nowhere/"));
+    core.setWorkName("semana4b");
+    QWidget owner;
+    whenShown<FileNamePrompt>([&](FileNamePrompt& prompt) {
+        QVERIFY(QTest::qWaitForWindowActive(&prompt));
+        for (int key : keys)
+            QTest::keyClick(prompt.windowHandle(), Qt::Key(key));
+        for (char letter : std::string("copia"))
+            QTest::keyClick(prompt.windowHandle(), letter);
+        click(prompt, 7003);
+    });
+    QVERIFY(askWorkName(&owner, core));
+    QCOMPARE(QString::fromStdString(core.workName()), name);
 }
 
 void FileNamePromptTest::enterInTheTextBoxPressesNothing() {

@@ -110,7 +110,7 @@ private slots:
         list.hidePopup();
     }
 
-    void typedSizesAreNotChoices() {
+    void typedSizeIsAChoice() {
         SizeList list;
         fillSizeList(list, 70);
         list.setCurrentIndex(4);
@@ -121,10 +121,29 @@ private slots:
         list.lineEdit()->selectAll();
         QTest::keyClicks(&list, QStringLiteral("20"));
         QTest::keyClick(&list, Qt::Key_Return);
-        list.clearFocus();
         QCOMPARE(list.count(), 65); // nothing inserted
-        QCOMPARE(list.currentIndex(), 4);
-        QCOMPARE(chosen.count(), 0);
+        QCOMPARE(list.currentIndex(), 14);
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.first().first().toInt(), 14);
+    }
+
+    void plainFamilies_data() {
+        QTest::addColumn<QStringList>("reported");
+        QTest::addColumn<QStringList>("plain");
+        QTest::newRow("foundries")
+            << QStringList{"Nimbus Sans [UKWN]", "C059 [UKWN]", "Nimbus Sans [URW ]", "C059 [urw]",
+                           "Nimbus Sans [urw]"}
+            << QStringList{"Nimbus Sans", "C059"};
+        QTest::newRow("plain and tagged")
+            << QStringList{"Arial", "DejaVu Sans [PfEd]", "DejaVu Sans"}
+            << QStringList{"Arial", "DejaVu Sans"};
+        QTest::newRow("brackets inside a name")
+            << QStringList{"Odd [x] Face", "[Tag]"} << QStringList{"Odd [x] Face", "[Tag]"};
+    }
+    void plainFamilies() {
+        QFETCH(QStringList, reported);
+        QFETCH(QStringList, plain);
+        QCOMPARE(quelvara::plainFamilies(reported), plain);
     }
 
     void fontListOffersEveryFamilyAndTheWindowsFaces() {
@@ -135,8 +154,12 @@ private slots:
         for (int i = 0; i < list.count(); ++i)
             entries << list.itemText(i);
         QVERIFY(!entries.contains(QStringLiteral("left over")));
-        for (const QString& family : QFontDatabase::families())
-            QVERIFY2(entries.contains(family), qPrintable(family));
+        for (const QString& family : QFontDatabase::families()) {
+            const QString plain = family.section(QStringLiteral(" ["), 0, 0);
+            QVERIFY2(entries.count(plain) == 1, qPrintable(family));
+        }
+        for (const QString& entry : entries)
+            QVERIFY2(!entry.endsWith(QLatin1Char(']')), qPrintable(entry));
         const QStringList windows = substitutedWindowsFaces();
         QVERIFY(windows.contains(QStringLiteral("Times New Roman")));
         for (const QString& face : windows)

@@ -50,6 +50,7 @@ void CapturedColorBox::buildControls() {
     swatch->setObjectName(controlName(CapturedSwatch));
     swatch->setGeometry(8, 8, 288, 88);
     swatch->setAccessibleName(QStringLiteral("Muestra del color captado"));
+    swatch->setKeyPresses(true);
 
     auto* label = new QLabel(this);
     label->setObjectName(controlName(CapturedText));
@@ -63,6 +64,8 @@ void CapturedColorBox::buildControls() {
     accept->setGeometry(232, 136, 64, 24);
     accept->setFont(surface->requestFont(QLatin1String(DialogFontFace), 10, StyleBold)->font);
     ButtonKeyFilter::install(accept);
+    // The swatch comes first by Tab, but Enter at once should still close the box.
+    accept->setFocus();
 }
 
 void CapturedColorBox::fillSwatch(ColorRef color) {

@@ -136,7 +136,10 @@ CellPropertiesDialog::CellPropertiesDialog(CellEditState& state, const ColorRef&
     connectEvents();
 }
 
-CellPropertiesDialog::~CellPropertiesDialog() = default;
+CellPropertiesDialog::~CellPropertiesDialog() {
+    // Hiding takes the focus from the size field, which may then choose a size: not any more.
+    disconnect(sizeList, nullptr, this, nullptr);
+}
 
 void CellPropertiesDialog::buildControls(const QStringList& families) {
     // The dialog's fonts are the surface's, shared with any other open dialog.
@@ -162,8 +165,10 @@ void CellPropertiesDialog::buildControls(const QStringList& families) {
     sizeList = findControl<SizeList>(this, CellSizeList);
     textBox = findControl<QPlainTextEdit>(this, CellTextBox);
     fillSizeList(*sizeList, LargestSize);
-    for (int id : {CellBackSwatch, CellTextSwatch})
+    for (int id : {CellBackSwatch, CellTextSwatch}) {
         findControl<ImageControl>(this, id)->installEventFilter(this);
+        findControl<ImageControl>(this, id)->setKeyPresses(true);
+    }
     nameControls(*this, Names);
     // Readers here name a list by the label it is the buddy of.
     findControl<QLabel>(this, CellFontLabel)->setBuddy(fontList);
@@ -274,6 +279,8 @@ void CellPropertiesDialog::styleToggled(QCheckBox* box, std::int32_t CellFormat:
 }
 
 void CellPropertiesDialog::take() {
+    // "Aceptar" by a key leaves the size field holding what was typed.
+    sizeList->takeTypedSize();
     state.commitCellEditState();
     // The raw text: the plain text would turn every no-break space into a space.
     state.text = toStored(takeCellText(textBox->document()->toRawText()));

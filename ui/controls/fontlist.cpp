@@ -62,8 +62,21 @@ void FontList::paintEvent(QPaintEvent*) {
     drawFontItem(*this, painter, {currentIndex(), field, hasFocus(), true});
 }
 
+QStringList plainFamilies(const QStringList& reported) {
+    QStringList families;
+    for (const QString& family : reported) {
+        // A family that several foundries make is reported once per foundry, "Name [Foundry]".
+        const qsizetype tag =
+            family.endsWith(QLatin1Char(']')) ? family.lastIndexOf(QLatin1String(" [")) : -1;
+        const QString plain = tag > 0 ? family.left(tag) : family;
+        if (!families.contains(plain, Qt::CaseInsensitive))
+            families << plain;
+    }
+    return families;
+}
+
 QStringList fontFamilies() {
-    QStringList families = QFontDatabase::families();
+    QStringList families = plainFamilies(QFontDatabase::families());
     for (const QString& face : substitutedWindowsFaces()) {
         if (!families.contains(face, Qt::CaseInsensitive))
             families << face;

@@ -40,7 +40,12 @@ struct FontItemRequest {
     bool selectionField = false; // the closed list's field, not an entry of the open list
 };
 
-// Every family the platform reports plus the Windows faces whose substitute is installed.
+// Each family once by its plain name: "Nimbus Sans [URW ]" and "Nimbus Sans [UKWN]" are
+// "Nimbus Sans", which draws from the foundry the toolkit prefers. The order is kept.
+QStringList plainFamilies(const QStringList& reported);
+
+// Every family the platform reports, by plain name, plus the Windows faces whose substitute is
+// installed.
 QStringList fontFamilies();
 
 // Empties the list and adds the families, sorted case-insensitively.

@@ -1,6 +1,11 @@
 #include "ui/controls/imagecontrol.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <algorithm>
 #include <cmath>
 
 namespace quelvara {
@@ -69,6 +74,133 @@ void ImageControl::paintEvent(QPaintEvent*) {
         painter.drawImage(inside, picture);
     }
     drawFrame(&painter);
+    // On screen only: the image, which colour captures read, never holds the mark.
+    if (keyPresses && hasFocus())
+        drawFocusMark(painter);
+}
+
+void ImageControl::setKeyPresses(bool on) {
+    keyPresses = on;
+    setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void ImageControl::setFocusGrid(QSize cells, int side) {
+    grid = cells;
+    gridSide = side;
+    focus = QPoint(0, 0);
+    update();
+}
+
+QRect ImageControl::focusRect() const {
+    const QRect inside = contentsRect();
+    if (grid.isEmpty())
+        return inside.adjusted(2, 2, -3, -3);
+    // In the gaps round the square's box, which stays whole; a stroke covers one pixel more.
+    return QRect(inside.topLeft() + QPoint(focus.x(), focus.y()) * gridSide + QPoint(2, 2),
+                 QSize(gridSide, gridSide));
+}
+
+QPoint ImageControl::keyPressPosition() const {
+    const QRect inside = contentsRect();
+    if (grid.isEmpty())
+        return inside.center();
+    return inside.topLeft() + QPoint(focus.x(), focus.y()) * gridSide +
+           QPoint(gridSide / 2, gridSide / 2);
+}
+
+void ImageControl::drawFocusMark(QPainter& painter) const {
+    // Dots over a white line show on any colour.
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(focusRect());
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.drawRect(focusRect());
+}
+
+void ImageControl::sendMouse(QEvent::Type type, Qt::MouseButton button) {
+    const QPointF at = keyPressPosition();
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+    QMouseEvent event(type, at, mapToGlobal(at), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &event);
+}
+
+void ImageControl::pressByKey(Qt::MouseButton button) {
+    const QPointer<ImageControl> alive(this);
+    sendMouse(QEvent::MouseButtonPress, button);
+    // What the press opened may have closed the dialog and this control with it.
+    if (!alive)
+        return;
+    sendMouse(QEvent::MouseButtonRelease, button);
+    if (alive && !grid.isEmpty())
+        sendMouse(QEvent::MouseMove, Qt::NoButton); // shows what the press changed
+}
+
+void ImageControl::moveFocus(int columns, int rows) {
+    const QPoint moved(std::clamp(focus.x() + columns, 0, grid.width() - 1),
+                       std::clamp(focus.y() + rows, 0, grid.height() - 1));
+    if (moved == focus)
+        return;
+    focus = moved;
+    update();
+    sendMouse(QEvent::MouseMove, Qt::NoButton);
+}
+
+void ImageControl::keyPressEvent(QKeyEvent* event) {
+    if (!keyPresses) {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
+    const bool arrows = !grid.isEmpty();
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        pressByKey(Qt::LeftButton);
+        return;
+    case Qt::Key_Menu:
+        pressByKey(Qt::RightButton);
+        return;
+    case Qt::Key_F10:
+        if (!shift)
+            break;
+        pressByKey(Qt::RightButton);
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (!arrows)
+            break;
+        moveFocus(event->key() == Qt::Key_Left    ? -1
+                  : event->key() == Qt::Key_Right ? 1
+                                                  : 0,
+                  event->key() == Qt::Key_Up     ? -1
+                  : event->key() == Qt::Key_Down ? 1
+                                                 : 0);
+        return;
+    default:
+        break;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+void ImageControl::contextMenuEvent(QContextMenuEvent* event) {
+    // The Menu key has pressed already; there is no menu to offer.
+    if (keyPresses)
+        event->accept();
+    else
+        QFrame::contextMenuEvent(event);
+}
+
+void ImageControl::focusInEvent(QFocusEvent* event) {
+    QFrame::focusInEvent(event);
+    update();
+}
+
+void ImageControl::focusOutEvent(QFocusEvent* event) {
+    QFrame::focusOutEvent(event);
+    update();
 }
 
 void ImageControl::resizeEvent(QResizeEvent* event) {

@@ -3,6 +3,7 @@
 #include "draw/drawtarget.h"
 #include "draw/paintrecord.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QImage>
 #include <QPoint>
@@ -33,18 +34,42 @@ public:
     // Whether a widget position lies inside the border: only presses there are the control's.
     bool insideBorder(QPointF widgetPosition) const;
 
+    // Tab reaches the control; Space or Enter send it a left press and release, Shift+F10 or the
+    // Menu key a right one, so whoever handles its mouse presses handles the keys too. They land
+    // at the centre, or with a grid at the centre of the focus square.
+    void setKeyPresses(bool on);
+    // `cells` squares of `side` pixels from the image's origin; the arrows move a focus square
+    // among them, which counts as the pointer moving onto it. The mark is drawn on screen only.
+    void setFocusGrid(QSize cells, int side);
+    QPoint focusSquare() const { return focus; }
+    // Where key presses land, in widget coordinates.
+    QPoint keyPressPosition() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void fitImage();
+    QRect focusRect() const;
+    void drawFocusMark(QPainter& painter) const;
+    void sendMouse(QEvent::Type type, Qt::MouseButton button);
+    void pressByKey(Qt::MouseButton button);
+    void moveFocus(int columns, int rows);
 
     QImage picture;
     PaintRecord record; // what was drawn on `picture`
     QImage sharp;
     qreal sharpRatio = 0;
     bool sharpStale = true;
+    bool keyPresses = false;
+    QSize grid;
+    int gridSide = 0;
+    QPoint focus{0, 0};
 };
 
 } // namespace quelvara

@@ -4,8 +4,9 @@
 
 namespace quelvara {
 
-// The size list: a drop-down combo box with an edit field whose typed text is never read. Only
-// a choice from the list counts (activated).
+// The size list: a drop-down combo box with an edit field of at most two digits. A typed size
+// that names an entry counts as choosing it (activated) on Enter, on leaving the field and when
+// the owner asks; anything else typed gives way to the chosen entry again.
 class SizeList : public QComboBox {
     Q_OBJECT
 
@@ -16,8 +17,12 @@ public:
     void setExtendedKeys(bool on) { extendedKeys = on; }
     bool hasExtendedKeys() const { return extendedKeys; }
 
+    // Chooses the entry the field names, if any; otherwise shows the current entry again.
+    void takeTypedSize();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     bool extendedKeys = false;

@@ -74,6 +74,8 @@ void FavouritesDialog::buildLayout() {
     // Pointer movement counts with no button held, too.
     paletteArea->setMouseTracking(true);
     paletteArea->installEventFilter(this);
+    paletteArea->setKeyPresses(true);
+    paletteArea->setFocusGrid(QSize(PaletteColumns, PaletteRows), SquareSize);
 
     connect(storeButton, &QPushButton::clicked, this, &FavouritesDialog::archive);
     connect(findControl<QPushButton>(this, FavouritesResetButton), &QPushButton::clicked, this,

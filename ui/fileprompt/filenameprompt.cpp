@@ -56,6 +56,8 @@ FileNamePrompt::FileNamePrompt(EditorCore& core, QWidget* owner)
     setFont(dialogManagerFont(FileNamePromptFontPoints));
     buildLayout();
     nameBox->setText(QString::fromStdU16String(decodeWindows1252(core.workName())));
+    // Selected, so a typed name replaces the offered one and an arrow key keeps it.
+    nameBox->selectAll();
     connect(findControl<QPushButton>(this, FileNameAccept), &QPushButton::clicked, this,
             &FileNamePrompt::acceptName);
     connect(findControl<QPushButton>(this, FileNameCancel), &QPushButton::clicked, this,
