@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
 
     WorkFileExporter exporter;
     const WorkFileExporter::Outcome outcome = exporter.run(options);
-    if (outcome != WorkFileExporter::Written)
+    if (outcome != WorkFileExporter::Done)
         return complain(outcome, exporter.error());
     return 0;
 }

@@ -65,7 +65,7 @@ WorkFileExporter::Outcome WorkFileExporter::run(const ExportOptions& options) {
     if (options.kind != OutputKind::Pdf) {
         const std::string& input = options.inputs.front();
         const Outcome drawable = readDrawable(input, options.scale);
-        if (drawable != Written)
+        if (drawable != Done)
             return drawable;
         core.showReadTable(); // the export draws over what "Leer" drew
         QImage picture;
@@ -78,7 +78,7 @@ WorkFileExporter::Outcome WorkFileExporter::run(const ExportOptions& options) {
     PdfBook book;
     for (const std::string& input : options.inputs) {
         const Outcome drawable = readDrawable(input, 1);
-        if (drawable != Written)
+        if (drawable != Done)
             return drawable;
         if (!book.addPage(core.tableRenderer(), core.timetable()).ok())
             return fail(Refused,
@@ -100,18 +100,18 @@ WorkFileExporter::Outcome WorkFileExporter::read(const std::string& workFile) {
     case WorkFileRead::BadCounts:
         return fail(Refused, QStringLiteral("%1 no es un fichero de trabajo válido").arg(name));
     }
-    return Written;
+    return Done;
 }
 
 WorkFileExporter::Outcome WorkFileExporter::readDrawable(const std::string& workFile, int scale) {
     const Outcome outcome = read(workFile);
-    if (outcome != Written)
+    if (outcome != Done)
         return outcome;
     long long width = 0;
     long long height = 0;
     if (!drawableAt(core.timetable(), scale, width, height))
         return undrawable(workFile, width, height);
-    return Written;
+    return Done;
 }
 
 WorkFileExporter::Outcome WorkFileExporter::undrawable(const std::string& workFile, long long width,
@@ -130,7 +130,7 @@ WorkFileExporter::Outcome WorkFileExporter::writeBytes(const std::string& output
     const FileError error =
         writeFileAtomically(output, {data, std::size_t(bytes.size())}, ReadOnlyTarget::Refuse);
     if (error.ok())
-        return Written;
+        return Done;
     return fail(WriteFailed,
                 QStringLiteral("no se pudo escribir %1: %2")
                     .arg(shownName(output), QString::fromStdString(fileErrorMessage(error))));

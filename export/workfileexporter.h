@@ -14,10 +14,10 @@ namespace quelvara {
 // anything is written, so one bad input writes nothing.
 class WorkFileExporter {
 public:
-    enum Outcome { Written = 0, BadArguments = 2, Missing = 3, Refused = 4, WriteFailed = 5 };
+    enum Outcome { Done = 0, BadArguments = 2, Missing = 3, Refused = 4, WriteFailed = 5 };
 
     Outcome run(const ExportOptions& options);
-    // On anything but Written, why.
+    // On anything but Done, why.
     const QString& error() const { return message; }
 
 private:
