@@ -88,7 +88,8 @@ int roundHalfEven(double value) {
 
 } // namespace
 
-// What each target remembers between attachments, as a device context would.
+// What each target keeps between attachments, so a dialog that draws on several controls in
+// turn finds each one's colours, font and position as it left them.
 struct TargetState {
     ColorRef foreground = paletteColor(QPalette::WindowText);
     ColorRef background = paletteColor(QPalette::Button);
@@ -110,13 +111,13 @@ public:
             target.changed();
     }
     const SurfaceFont& font() {
-        if (!st->selected)
-            st->selected = fonts.requestFont(DefaultFace, DefaultPoints, 0);
-        return *st->selected;
+        if (!current->selected)
+            current->selected = fonts.requestFont(DefaultFace, DefaultPoints, 0);
+        return *current->selected;
     }
     void attach(DrawTarget next) {
         target = std::move(next);
-        st = target.image ? &states[target.image] : &detached;
+        current = target.image ? &states[target.image] : &detached;
     }
     PaintRecord* record() const { return target.image ? target.record : nullptr; }
     void fill(const QRect& rect, ColorRef color) {
@@ -136,14 +137,14 @@ public:
     DrawTarget target;
     std::unordered_map<const QImage*, TargetState> states; // nodes stay put on rehash
     TargetState detached;
-    TargetState* st = &detached;
+    TargetState* current = &detached; // the attached target's
 };
 
 // The pen of width w covers b - w/2 ... b + (w-1)/2 around each border line b, the border
 // lines being the first and last column and row inside the box.
 void DrawSurface::Impl::outline(long long x1, long long y1, long long x2, long long y2,
                                 ColorRef color) {
-    const long long w = std::max(st->penWidth, 1);
+    const long long w = std::max(current->penWidth, 1);
     const long long before = w / 2;
     const long long after = (w - 1) / 2;
     const long long left = x1 - before;
@@ -159,54 +160,51 @@ void DrawSurface::Impl::outline(long long x1, long long y1, long long x2, long l
 
 void DrawSurface::Impl::drawText(const QString& text, const SurfaceFont& font) {
     QImage& img = *image();
-    const long long x = st->position.x();
-    const long long y = st->position.y();
+    const long long x = current->position.x();
+    const long long y = current->position.y();
     const QRect band = clippedRect(x, y, img.width() - 1LL, y + font.lineHeight - 1, img);
     if (band.isEmpty())
         return;
     const FontMeasurer& m = *font.measurer;
     QList<quint32> glyphs;
     QList<QPointF> positions;
-    const long long width = m.layout(text, st->justifyExtra, st->justifyBreaks, glyphs, positions);
+    const long long width =
+        m.layout(text, current->justifyExtra, current->justifyBreaks, glyphs, positions);
     // A line that ends far left of the target shows nothing; leaving it out also keeps
     // extreme coordinates away from the painter. The height allows for overhanging glyphs.
     if (x + width + m.height() < band.left())
         return;
     const long long baseline = y + m.ascent();
     const QPointF origin{double(x), double(baseline)};
-    const QColor color(toQRgb(st->foreground));
+    const QColor color(toQRgb(current->foreground));
     // A band of `rows` rows starting at `top`, as wide as the text, inside the clip band.
     const auto strip = [&](long long top, long long rows) {
         return clippedRect(x, top, x + width - 1, top + rows - 1, img) & band;
     };
 
     QPainter painter(&img);
-    painter.setClipRect(band);
     PaintRecord* rec = record();
     const auto fillStrip = [&](const QRect& r, QRgb rgb) {
         painter.fillRect(r, QColor(rgb));
         if (rec)
             rec->addFill(r, rgb);
     };
-    if (!st->transparentText)
-        fillStrip(strip(y, m.height()), toQRgb(st->background));
-    painter.setPen(color);
+    if (!current->transparentText)
+        fillStrip(strip(y, m.height()), toQRgb(current->background));
     PaintRecord::Text op{band, origin, color.rgb(), {}, {}, {}, {}};
     if (m.hasRawFont()) {
         op.run.setRawFont(m.rawFont());
         op.run.setGlyphIndexes(glyphs);
         op.run.setPositions(positions);
-        painter.drawGlyphRun(origin, op.run);
     } else {
-        painter.setFont(m.font());
         op.font = m.font();
         op.positions = positions;
         op.chars.resize(text.size());
-        for (qsizetype i = 0; i < text.size(); ++i) {
+        for (qsizetype i = 0; i < text.size(); ++i)
             op.chars[i] = QChar(FontMeasurer::shownAs(text[i].unicode()));
-            painter.drawText(origin + positions[i], QString(op.chars[i]));
-        }
     }
+    // The glyphs are painted from the operation the record keeps, so a replay cannot differ.
+    PaintRecord::paintText(painter, op);
     if (rec)
         rec->addText(std::move(op));
     const QFontMetrics& fm = m.metrics();
@@ -247,27 +245,27 @@ void DrawSurface::clearTarget(ColorRef color) {
     if (!hasTarget())
         return;
     QImage& img = *d->image();
-    const ColorRef fill = color == DefaultColor ? d->st->background : plainColor(color);
+    const ColorRef fill = color == DefaultColor ? d->current->background : plainColor(color);
     fillRect(img, img.rect(), fill);
     if (PaintRecord* r = d->record())
         r->restart(img.rect(), toQRgb(fill));
-    d->st->position = QPoint(0, 0);
+    d->current->position = QPoint(0, 0);
     d->changed();
 }
 
 // A transparent background keeps the colour, so clearing with the default still has one.
 void DrawSurface::setColors(ColorRef foreground, ColorRef background) {
-    d->st->foreground =
+    d->current->foreground =
         foreground == DefaultColor ? paletteColor(QPalette::WindowText) : plainColor(foreground);
-    d->st->transparentText = background == NoColor;
+    d->current->transparentText = background == NoColor;
     if (background == DefaultColor)
-        d->st->background = paletteColor(QPalette::Button);
+        d->current->background = paletteColor(QPalette::Button);
     else if (background != NoColor)
-        d->st->background = plainColor(background);
+        d->current->background = plainColor(background);
 }
 
 void DrawSurface::setPenWidth(int pixels) {
-    d->st->penWidth = pixels;
+    d->current->penWidth = pixels;
 }
 
 void DrawSurface::drawBox(int x1, int y1, int x2, int y2, int /*rounding*/, ColorRef line,
@@ -282,7 +280,7 @@ void DrawSurface::drawBox(int x1, int y1, int x2, int y2, int /*rounding*/, Colo
     if (x1 == x2 || y1 == y2)
         return;
     const bool hasLine = line != NoColor;
-    const ColorRef lineColor = line == DefaultColor ? d->st->foreground : plainColor(line);
+    const ColorRef lineColor = line == DefaultColor ? d->current->foreground : plainColor(line);
     const bool hasFill = fill == DefaultColor ? hasLine : fill != NoColor;
     const ColorRef fillColor = fill == DefaultColor ? lineColor : plainColor(fill);
     QImage& img = *d->image();
@@ -295,11 +293,11 @@ void DrawSurface::drawBox(int x1, int y1, int x2, int y2, int /*rounding*/, Colo
 }
 
 QPoint DrawSurface::getPosition() const {
-    return d->st->position;
+    return d->current->position;
 }
 
 void DrawSurface::setPosition(double x, double y) {
-    d->st->position = QPoint(roundHalfEven(x), roundHalfEven(y));
+    d->current->position = QPoint(roundHalfEven(x), roundHalfEven(y));
 }
 
 void DrawSurface::printLine(const QString& text) {
@@ -311,8 +309,8 @@ void DrawSurface::printLine(const QString& text) {
         d->bound();
         d->changed();
     }
-    const long long next = static_cast<long long>(d->st->position.y()) + font.lineHeight;
-    d->st->position = QPoint(0, static_cast<int>(std::min<long long>(next, INT_MAX)));
+    const long long next = static_cast<long long>(d->current->position.y()) + font.lineHeight;
+    d->current->position = QPoint(0, static_cast<int>(std::min<long long>(next, INT_MAX)));
 }
 
 QSize DrawSurface::measureText(const QString& text) const {
@@ -333,12 +331,12 @@ const SurfaceFont* DrawSurface::requestFont(const QString& face, int points, int
 }
 
 void DrawSurface::selectFont(const SurfaceFont* font) {
-    d->st->selected = font;
+    d->current->selected = font;
 }
 
 void DrawSurface::setJustification(int extraPixels, int breaks) {
-    d->st->justifyExtra = breaks > 0 ? extraPixels : 0;
-    d->st->justifyBreaks = std::max(breaks, 0);
+    d->current->justifyExtra = breaks > 0 ? extraPixels : 0;
+    d->current->justifyBreaks = std::max(breaks, 0);
 }
 
 QImage DrawSurface::newBitmap(int width, int height) {

@@ -9,7 +9,7 @@ namespace quelvara {
 namespace {
 
 struct Substitution {
-    const char* windowsFace;
+    const char* face;       // as work files and dialogs name it
     QStringList candidates; // the first one installed wins
 };
 
@@ -47,7 +47,7 @@ void installFontSubstitutions() {
     // The toolkit tries the candidates in order when a font is resolved, so start-up need not
     // enumerate the installed families.
     for (const Substitution& entry : substitutions())
-        QFont::insertSubstitutions(QLatin1String(entry.windowsFace), entry.candidates);
+        QFont::insertSubstitutions(QLatin1String(entry.face), entry.candidates);
 }
 
 QStringList substitutedWindowsFaces() {
@@ -55,7 +55,7 @@ QStringList substitutedWindowsFaces() {
     QStringList faces;
     for (const Substitution& entry : substitutions()) {
         if (!firstInstalled(entry.candidates, families).isEmpty())
-            faces << QLatin1String(entry.windowsFace);
+            faces << QLatin1String(entry.face);
     }
     return faces;
 }

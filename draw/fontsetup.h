@@ -4,11 +4,11 @@
 
 namespace quelvara {
 
-// Maps the Windows face names the program uses onto installed fonts. Call once after the
-// application exists.
+// Maps the face names that work files and dialogs name onto installed fonts. Call once after
+// the application exists.
 void installFontSubstitutions();
 
-// The Windows face names whose substitute is installed, for font lists that must offer them.
+// Those face names whose substitute is installed, for font lists that must offer them.
 QStringList substitutedWindowsFaces();
 
 } // namespace quelvara

@@ -27,8 +27,9 @@ void paintPicture(QPainter& painter, const Mapping& map, const QRect& source, co
         painter.drawImage(map.rect(visible), image, QRectF(visible.translated(-rect.topLeft())));
 }
 
-void paintText(QPainter& painter, const Mapping& map, const QRect& source,
-               const PaintRecord::Text& text) {
+// The one place glyphs are painted, for the bitmap and for every replay.
+void paintGlyphs(QPainter& painter, const Mapping& map, const QRect& source,
+                 const PaintRecord::Text& text) {
     const QRect visible = text.clip & source;
     if (visible.isEmpty())
         return;
@@ -143,13 +144,17 @@ void PaintRecord::paint(QPainter& painter, const QRect& source, double scale) co
             continue;
         }
         std::visit(Overloaded{[](const Fill&) {},
-                              [&](const Text& t) { paintText(painter, map, source, t); },
+                              [&](const Text& t) { paintGlyphs(painter, map, source, t); },
                               [&](const Picture& p) {
                                   paintPicture(painter, map, source, p.rect, p.image);
                               }},
                    *op);
     }
     painter.restore();
+}
+
+void PaintRecord::paintText(QPainter& painter, const Text& text) {
+    paintGlyphs(painter, Mapping{}, text.clip, text);
 }
 
 void paintRecordedImage(QPainter& painter, const QImage& image, const PaintRecord& record,

@@ -62,6 +62,9 @@ public:
     // Paints the part `source` so that its top-left corner lands at the painter's origin,
     // scaled by `scale`; rectangle edges go to round(scale * x).
     void paint(QPainter& painter, const QRect& source, double scale) const;
+    // Paints one line of text on the bitmap it was laid out for, at 1x. The drawing surface
+    // draws every line this way, so a replay at 1x gives the bitmap's own pixels.
+    static void paintText(QPainter& painter, const Text& text);
 
 private:
     std::vector<Op> ops;

@@ -40,7 +40,6 @@ public:
     // as text and lines and fills as rectangles. Leaves the bitmap itself alone; parts of
     // `source` beyond the bitmap are not painted.
     void paintBitmapContent(QPainter& painter, const QRect& source, double scale) const;
-    const PaintRecord& bitmapRecord() const { return record; }
 
     DrawSurface& drawSurface() const { return surface; }
 

@@ -10,7 +10,7 @@ quelvara_run_packages=(
 # What the tests, benchmarks, fuzzers and package checks add.
 quelvara_test_packages=(
   make libbenchmark-dev
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format-14
   xvfb xauth xdotool weston
   desktop-file-utils appstream poppler-utils lintian mandoc man-db
 )

@@ -165,7 +165,7 @@ void HostileFilesTest::readersTakeOnlyRegularFiles() {
     }
 }
 
-// The old reader held the whole file: under this cap it could not read a file of 1 GiB.
+// Reading never holds the whole file: a file of 1 GiB still reads under this cap.
 void HostileFilesTest::memoryDoesNotGrowWithTheFile() {
     if (compiledWithAddressSanitizer()) {
         QSKIP("the address sanitizer reserves more address space than any cap allows");

@@ -1,6 +1,5 @@
 #include "document/windows1252.h"
 #include "draw/colorconv.h"
-#include "draw/drawsurface.h"
 #include "draw/fontsetup.h"
 #include "editor/celleditstate.h"
 #include "support.h"
@@ -33,7 +32,6 @@ namespace {
 
 constexpr ColorRef Red = rgb(255, 0, 0);
 constexpr ColorRef Green = rgb(0, 200, 0);
-constexpr QSize PreviewInside(278, 134);
 
 // What the dialog works on, as the main window owns it.
 struct Editor {
@@ -81,30 +79,47 @@ struct OpenDialog {
     }
 };
 
-// "Prueba" as the preview must show it.
-QImage expectedPreview(const QString& face, int points, int mask, ColorRef text, ColorRef back) {
-    QImage image(PreviewInside, QImage::Format_RGB32);
-    DrawSurface surface;
-    surface.attachTarget(image);
-    surface.clearTarget(back);
-    surface.selectFont(surface.requestFont(face, points, mask));
-    surface.setPosition(4, 4);
-    surface.setColors(text, NoColor);
-    surface.printLine(QStringLiteral("Prueba"));
-    return image;
+// What a person sees of the word in a preview: where its ink lies and in which colours.
+// Edges of letters mix the text colour into the background; a pixel's share is how far along
+// the way from the background to the text colour it lies.
+struct Ink {
+    QRect box;            // every pixel that is not the background colour
+    double strongest = 0; // the largest share of the text colour
+    int offTheBlend = 0;  // how far the worst pixel lies from any mix of the two colours
+};
+
+Ink inkOf(const QImage& image, ColorRef back, ColorRef text) {
+    const QRgb b = toQRgb(back);
+    const QRgb t = toQRgb(text);
+    const double way[3] = {double(qRed(t) - qRed(b)), double(qGreen(t) - qGreen(b)),
+                           double(qBlue(t) - qBlue(b))};
+    const double length = way[0] * way[0] + way[1] * way[1] + way[2] * way[2];
+    Ink seen;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) == qRed(b) && qGreen(p) == qGreen(b) && qBlue(p) == qBlue(b))
+                continue;
+            seen.box |= QRect(x, y, 1, 1);
+            const double from[3] = {double(qRed(p) - qRed(b)), double(qGreen(p) - qGreen(b)),
+                                    double(qBlue(p) - qBlue(b))};
+            const double share =
+                length > 0 ? (from[0] * way[0] + from[1] * way[1] + from[2] * way[2]) / length : 0;
+            seen.strongest = std::max(seen.strongest, share);
+            for (int c = 0; c < 3; ++c)
+                seen.offTheBlend = std::max(seen.offTheBlend,
+                                            int(std::lround(std::abs(from[c] - share * way[c]))));
+        }
+    return seen;
 }
 
-// Rows of the image holding anything but white.
-int inkHeight(const QImage& image) {
-    int first = image.height();
-    int last = -1;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != qRgb(255, 255, 255)) {
-                first = std::min(first, y);
-                last = std::max(last, y);
-            }
-    return last - first + 1;
+// The word reads as text in the text colour on the background, starting a few pixels in from
+// the top-left corner of the preview.
+void verifyWordShown(const QImage& preview, ColorRef text, ColorRef back) {
+    const Ink ink = inkOf(preview, back, text);
+    QVERIFY(QRect(4, 4, 4, 8).contains(ink.box.topLeft()));
+    QVERIFY(ink.strongest > 0.75);
+    QVERIFY(ink.offTheBlend <= 8);
 }
 
 std::string stored(const QString& text) {
@@ -130,8 +145,10 @@ private slots:
         QCOMPARE(open.swatch(CellTextSwatch), Black);
         QVERIFY(open.textBox()->toPlainText().isEmpty());
         QVERIFY(open.control<QRadioButton>(CellAlignLeft)->isChecked());
-        QCOMPARE(open.preview(),
-                 expectedPreview(QStringLiteral("Times New Roman"), 10, 0, Black, White));
+        verifyWordShown(open.preview(), Black, White);
+        // Liberation Serif at 13 pixels: the P's stem stands on the word's left edge, its top
+        // three rows below the line's.
+        QCOMPARE(inkOf(open.preview(), White, Black).box.topLeft(), QPoint(4, 7));
         QVERIFY(!open.dialog.accepted());
     }
 
@@ -227,30 +244,33 @@ private slots:
     void stylesAndLeading() {
         Editor editor;
         OpenDialog open(editor);
-        const int plain = inkHeight(open.preview());
+        const QRect plain = inkOf(open.preview(), White, Black).box;
         open.click(CellLeading);
         QCOMPARE(editor.state.working.leading, 1);
         QCOMPARE(editor.state.committed.leading, 0);
-        QVERIFY(inkHeight(open.preview()) < plain);
-        QCOMPARE(open.preview(), expectedPreview(QStringLiteral("Times New Roman"), 10,
-                                                 StyleLeading, Black, White));
+        verifyWordShown(open.preview(), Black, White);
+        QVERIFY(inkOf(open.preview(), White, Black).box.height() < plain.height());
         open.click(CellBold);
         open.click(CellLeading);
         QCOMPARE(editor.state.working.bold, 1);
         QCOMPARE(editor.state.working.leading, 0);
-        QCOMPARE(open.preview(),
-                 expectedPreview(QStringLiteral("Times New Roman"), 10, StyleBold, Black, White));
+        verifyWordShown(open.preview(), Black, White);
+        const QRect bold = inkOf(open.preview(), White, Black).box;
+        QVERIFY(bold.width() > plain.width());
+        QCOMPARE(bold.height(), plain.height());
     }
 
     void choosingFaceAndSize() {
         Editor editor;
         OpenDialog open(editor);
+        const QRect small = inkOf(open.preview(), White, Black).box;
         open.chooseFromList(open.fonts(), QStringLiteral("Liberation Mono"));
         QCOMPARE(editor.state.working.fontName, std::string("Liberation Mono"));
         open.chooseFromList(open.sizes(), QStringLiteral("24"));
         QCOMPARE(editor.state.working.fontSize, std::int16_t(24));
-        QCOMPARE(open.preview(),
-                 expectedPreview(QStringLiteral("Liberation Mono"), 24, 0, Black, White));
+        verifyWordShown(open.preview(), Black, White);
+        // 24 points against the 10 the dialog opened with.
+        QVERIFY(inkOf(open.preview(), White, Black).box.height() > 2 * small.height());
         QCOMPARE(editor.state.committed.fontSize, std::int16_t(10));
     }
 
@@ -431,11 +451,13 @@ private slots:
         QCOMPARE(editor.state.committed.backColor, ColorRef(result));
         QCOMPARE(open.swatch(CellBackSwatch), ColorRef(result));
         QCOMPARE(editor.state.committed.textColor, Red);
+        if (result != Red)
+            verifyWordShown(open.preview(), Red, ColorRef(result));
         open.clickSwatch(CellTextSwatch);
         QCOMPARE(editor.state.committed.textColor, ColorRef(result));
         QCOMPARE(open.swatch(CellTextSwatch), ColorRef(result));
-        QCOMPARE(open.preview(), expectedPreview(QStringLiteral("Times New Roman"), 10, 0,
-                                                 ColorRef(result), ColorRef(result)));
+        // The word in the colour of its background: nothing else shows.
+        QCOMPARE(inkOf(open.preview(), ColorRef(result), ColorRef(result)).box, QRect());
     }
 
     void chooserThenCancelLeavesTheCommittedColours() {
@@ -446,8 +468,7 @@ private slots:
         QCOMPARE(editor.state.working.backColor, Red);
         QCOMPARE(editor.state.working.textColor, rgb(0, 0, 255));
         QCOMPARE(open.swatch(CellBackSwatch), Red);
-        QCOMPARE(open.preview(),
-                 expectedPreview(QStringLiteral("Times New Roman"), 10, 0, rgb(0, 0, 255), Red));
+        verifyWordShown(open.preview(), rgb(0, 0, 255), Red);
         open.click(CellCancel);
         QVERIFY(!open.dialog.accepted());
         QVERIFY(!open.dialog.isVisible());

@@ -129,6 +129,14 @@ private slots:
             QTest::keyClick(dialog->windowHandle(), Qt::Key_Space); // as Space does
             expected[i] += 1;
             QCOMPARE(counts(), expected);
+            // With a modifier, Enter is some other command and presses nothing.
+            for (const Qt::KeyboardModifier modifier :
+                 {Qt::ControlModifier, Qt::AltModifier, Qt::ShiftModifier}) {
+                QTest::keyClick(dialog->windowHandle(), Qt::Key_Return, modifier);
+                QTest::keyClick(dialog->windowHandle(), Qt::Key_Enter,
+                                modifier | Qt::KeypadModifier);
+                QCOMPARE(counts(), expected);
+            }
         }
     }
 

@@ -124,7 +124,7 @@ void FileNamePromptTest::dialogUnitsRound() {
 void FileNamePromptTest::promptFontRoundsWhereDialogFontsTruncate_data() {
     QTest::addColumn<int>("points");
     QTest::addColumn<int>("dpi");
-    QTest::addColumn<int>("prompt");  // MulDiv(points, dpi, 72): 10.67 rounds to 11
+    QTest::addColumn<int>("prompt");  // points × dpi / 72 rounded: 10.67 is 11
     QTest::addColumn<int>("dialogs"); // the other dialogs' fonts: truncated
     QTest::newRow("8 pt, 96 dpi") << 8 << 96 << 11 << 10;
     QTest::newRow("14 pt, 96 dpi") << 14 << 96 << 19 << 18;
@@ -138,7 +138,7 @@ void FileNamePromptTest::promptFontRoundsWhereDialogFontsTruncate() {
     QFETCH(int, dpi);
     QFETCH(int, prompt);
     QFETCH(int, dialogs);
-    QCOMPARE(dialogManagerFont(points, dpi).pixelSize(), prompt);
+    QCOMPARE(roundedDialogFont(points, dpi).pixelSize(), prompt);
     QCOMPARE(dialogFont(points, dpi).pixelSize(), dialogs);
 }
 
@@ -152,7 +152,7 @@ void FileNamePromptTest::isLaidOutInItsFontsDialogUnits() {
     QVERIFY(!prompt.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!prompt.windowFlags().testFlag(Qt::WindowSystemMenuHint));
 
-    // The dialog manager's 8-point font at 96 dpi: 11 pixels of the bold face.
+    // The prompt's 8-point font at 96 dpi, rounded: 11 pixels of the bold face.
     const QFontInfo face(prompt.font());
     QCOMPARE(face.family(), QStringLiteral("DejaVu Sans Condensed"));
     QCOMPARE(face.styleName(), QStringLiteral("Condensed Bold"));

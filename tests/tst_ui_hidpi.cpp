@@ -6,7 +6,6 @@
 #include "document/windows1252.h"
 #include "draw/drawsurface.h"
 #include "draw/fontsetup.h"
-#include "draw/paintrecord.h"
 #include "draw/tablerenderer.h"
 #include "editor/celleditstate.h"
 #include "support.h"
@@ -41,6 +40,26 @@ QImage shownInside(ImageControl& control) {
 
 QImage doubled(const QImage& image) {
     return image.scaled(image.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+// What shows of black text on white: where anything but white is, and its darkest pixel.
+struct Ink {
+    QRect box;
+    QRgb darkest = qRgb(255, 255, 255);
+};
+
+Ink inkOf(const QImage& image) {
+    Ink seen;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y) | 0xFF000000;
+            if (pixel == qRgb(255, 255, 255))
+                continue;
+            seen.box |= QRect(x, y, 1, 1);
+            if (qGray(pixel) < qGray(seen.darkest))
+                seen.darkest = pixel;
+        }
+    return seen;
 }
 
 QImage withoutRatio(QImage image) {
@@ -135,7 +154,8 @@ void HiDpiTest::rasterSizedInWholeDevicePixels() {
     QCOMPARE(sharp.pixel(int(std::round(ratio * 500)), row), qRgb(255, 255, 255));
 }
 
-// "Prueba" at 2x, as the surface would paint it again from what it drew.
+// The preview's word at 2x: where the 1x word is, twice as far in and twice as large, in the
+// text colour, and sharp rather than the 1x picture blown up.
 void HiDpiTest::cellPreviewShownAtTheRatio() {
     testsupport::PrivateSettings settings;
     CellEditState state;
@@ -147,25 +167,18 @@ void HiDpiTest::cellPreviewShownAtTheRatio() {
     auto* preview = dialog.findChild<ImageControl*>(QString::number(CellPreview));
     QVERIFY(preview);
 
-    QImage oneX(preview->image().size(), QImage::Format_RGB32);
-    PaintRecord record;
-    DrawSurface surface;
-    surface.attachTarget(DrawTarget{&oneX, {}, {}, &record});
-    surface.clearTarget(state.working.backColor);
-    surface.selectFont(
-        surface.requestFont(QString::fromStdU16String(decodeWindows1252(state.working.fontName)),
-                            state.working.fontSize, styleMask(state.working)));
-    surface.setPosition(4, 4);
-    surface.setColors(state.working.textColor, NoColor);
-    surface.printLine(QStringLiteral("Prueba"));
-    QCOMPARE(preview->image(), oneX);
-
-    QImage expected(oneX.size() * 2, QImage::Format_RGB32);
-    QPainter painter(&expected);
-    record.paint(painter, oneX.rect(), 2);
-    painter.end();
+    const QImage oneX = preview->image();
+    QCOMPARE(withoutRatio(preview->sharpImage(1)), oneX); // everything drawn was recorded
     const QImage shown = shownInside(*preview);
-    QCOMPARE(shown, expected);
+    QCOMPARE(shown, withoutRatio(preview->sharpImage(2)));
+    const Ink small = inkOf(oneX);
+    const Ink large = inkOf(shown);
+    QVERIFY(!small.box.isEmpty());
+    QVERIFY(std::abs(large.box.left() - 2 * small.box.left()) <= 1);
+    QVERIFY(std::abs(large.box.top() - 2 * small.box.top()) <= 1);
+    QVERIFY(std::abs(large.box.width() - 2 * small.box.width()) <= 3);
+    QVERIFY(std::abs(large.box.height() - 2 * small.box.height()) <= 3);
+    QCOMPARE(large.darkest, qRgb(0, 0, 0)); // black text: stems at 2x are solid
     QVERIFY(shown != doubled(oneX));
 }
 

@@ -42,7 +42,6 @@ public:
     EditorCore& core() { return editor; }
     const EditorCore& core() const { return editor; }
     DrawingArea& drawingArea() const { return *area; }
-    ColorChooser& colorChooser() { return chooser; }
     const MainMenu& mainMenu() const { return menu; }
     // The favourites dialog while one is open.
     FavouritesDialog* favouritesDialog() const { return openFavourites; }

@@ -8,8 +8,11 @@ namespace quelvara {
 namespace {
 
 bool isEnter(const QKeyEvent& key) {
-    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
-    return enter && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+}
+
+bool isPlain(const QKeyEvent& key) {
+    return (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 } // namespace
@@ -21,8 +24,11 @@ void ButtonKeyFilter::install(QPushButton* button) {
 
 bool ButtonKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && isEnter(*static_cast<QKeyEvent*>(event))) {
+        // Enter with a modifier presses nothing: passed on, a keypad Enter with Ctrl, Alt or
+        // Shift would still press the dialog's default button.
+        const auto& key = *static_cast<QKeyEvent*>(event);
         auto* button = qobject_cast<QPushButton*>(watched);
-        if (button && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+        if (button && isPlain(key) && !key.isAutoRepeat()) {
             button->click();
         }
         return true;

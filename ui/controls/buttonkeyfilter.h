@@ -8,7 +8,7 @@ namespace quelvara {
 
 // Enter or Return on a focused push button presses it, as Space does, also in dialogs whose
 // buttons are no default buttons: with autoDefault off a QPushButton ignores Enter. A held key
-// presses it once.
+// presses it once; Enter with Ctrl, Alt or Shift presses nothing.
 class ButtonKeyFilter : public QObject {
     Q_OBJECT
 

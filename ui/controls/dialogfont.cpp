@@ -31,12 +31,12 @@ QFont dialogFont(int points) {
     return dialogFont(points, screenDpiY());
 }
 
-QFont dialogManagerFont(int points, int dpiY) {
-    return boldDialogFace(dialogManagerFontHeight(points, dpiY));
+QFont roundedDialogFont(int points, int dpiY) {
+    return boldDialogFace(roundedDialogFontHeight(points, dpiY));
 }
 
-QFont dialogManagerFont(int points) {
-    return dialogManagerFont(points, screenDpiY());
+QFont roundedDialogFont(int points) {
+    return roundedDialogFont(points, screenDpiY());
 }
 
 } // namespace quelvara

@@ -12,10 +12,10 @@ constexpr int dialogFontHeight(int points, int dpiY) {
     return -(dpiY * points) / 72;
 }
 
-// The height the platform's dialog manager gives a dialog's own font, the one its dialog units
-// come from: -MulDiv(points, dpi, 72), rounded to the nearest (8 points at 96 dpi: -11, where
+// The height of the font a dialog laid out in dialog units takes its units from:
+// -(dpi x points) / 72 rounded to the nearest (8 points at 96 dpi: -11, where
 // dialogFontHeight gives -10).
-constexpr int dialogManagerFontHeight(int points, int dpiY) {
+constexpr int roundedDialogFontHeight(int points, int dpiY) {
     return -((dpiY * points + 36) / 72);
 }
 
@@ -23,8 +23,8 @@ constexpr int dialogManagerFontHeight(int points, int dpiY) {
 QFont dialogFont(int points, int dpiY);
 QFont dialogFont(int points); // at the primary screen's logical dpi
 
-// The same face at the dialog manager's height: the font of a dialog laid out in dialog units.
-QFont dialogManagerFont(int points, int dpiY);
-QFont dialogManagerFont(int points); // at the primary screen's logical dpi
+// The same face at the rounded height: the font of a dialog laid out in dialog units.
+QFont roundedDialogFont(int points, int dpiY);
+QFont roundedDialogFont(int points); // at the primary screen's logical dpi
 
 } // namespace quelvara

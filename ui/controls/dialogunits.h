@@ -7,7 +7,7 @@
 
 namespace quelvara {
 
-// Dialog units of a font, as the platform defines them: the base width is the average advance
+// Dialog units of a font: the base width is the average advance
 // of the 52 letters A-Z a-z, rounded; the base height is the font's height. x units are
 // x × base width ÷ 4 pixels and y units y × base height ÷ 8, each rounded to the nearest.
 class DialogUnits {

@@ -53,7 +53,7 @@ FileNamePrompt::FileNamePrompt(EditorCore& core, QWidget* owner)
       message(showMessage) {
     setWindowTitle(QStringLiteral("Nombre del fichero"));
     setWindowModality(Qt::WindowModal);
-    setFont(dialogManagerFont(FileNamePromptFontPoints));
+    setFont(roundedDialogFont(FileNamePromptFontPoints));
     buildLayout();
     nameBox->setText(QString::fromStdU16String(decodeWindows1252(core.workName())));
     // Selected, so a typed name replaces the offered one and an arrow key keeps it.

@@ -22,7 +22,8 @@ bool isTypedNonDigit(const QKeyEvent& key) {
     if (key.matches(QKeySequence::Paste)) {
         return false;
     }
-    // Ctrl/Cmd combinations are commands; Ctrl+Alt is AltGr on Windows and types characters.
+    // Ctrl/Cmd combinations are commands, unless Alt is held too: some keyboards send AltGr
+    // as Ctrl+Alt, and that types characters.
     const Qt::KeyboardModifiers mods = key.modifiers();
     if ((mods & (Qt::ControlModifier | Qt::MetaModifier)) && !(mods & Qt::AltModifier)) {
         return false;
