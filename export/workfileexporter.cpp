@@ -6,6 +6,7 @@
 #include "export/outputformats.h"
 #include "export/tablewriter.h"
 #include "export/writeproblem.h"
+#include "files/atomicfile.h"
 
 #include <algorithm>
 #include <sys/stat.h>

@@ -318,8 +318,11 @@ private slots:
         QCOMPARE(editor.state.working.fontSize, std::int16_t(size));
         QCOMPARE(open.sizes()->currentText(), shown);
         QCOMPARE(open.sizes()->currentIndex(), open.sizes()->findText(shown));
-        QCOMPARE(open.preview(),
-                 expectedPreview(QStringLiteral("Times New Roman"), size, 0, Black, White));
+        // What a person sees is what choosing that entry from the list shows.
+        Editor listed;
+        OpenDialog chosen(listed);
+        chosen.chooseFromList(chosen.sizes(), shown);
+        QCOMPARE(open.preview(), chosen.preview());
         QCOMPARE(open.sizes()->count(), 65);
     }
 
@@ -370,8 +373,9 @@ private slots:
         auto* fonts = dialog.findChild<FontList*>(QString::number(CellFontList));
         QCOMPARE(fonts->count(), 2);
         QCOMPARE(fonts->currentIndex(), -1);
-        QVERIFY(inkHeight(dialog.findChild<ImageControl*>(QString::number(CellPreview))->image()) >
-                10);
+        const QImage& preview =
+            dialog.findChild<ImageControl*>(QString::number(CellPreview))->image();
+        QVERIFY(inkOf(preview, White, Black).box.height() > 10);
         QTest::mouseClick(dialog.findChild<QPushButton*>(QString::number(CellAccept)),
                           Qt::LeftButton);
         QVERIFY(dialog.accepted());
