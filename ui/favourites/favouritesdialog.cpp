@@ -204,7 +204,11 @@ void FavouritesDialog::reset() {
     if (!question(this, QString::fromUtf8(ResetQuestion))) {
         return;
     }
-    removeFavouritesFile(path);
+    // The colours stay in the file and on screen when it cannot be moved aside.
+    if (const FileError error = keepEarlierFavourites(path); !error.ok()) {
+        message(this, QString::fromStdString(fileErrorMessage(error)));
+        return;
+    }
     squares = defaultFavourites();
     newPicture();
     drawPalette();
