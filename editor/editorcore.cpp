@@ -37,9 +37,7 @@ CommandResult EditorCore::newTable(int columns, int rows, TableLines linesBefore
 void EditorCore::linesChanged(TableLines before) {
     if (before.color == table.lineColor && before.thickness == table.lineThickness)
         return;
-    const TableChange change{TableChange::Lines, {}};
-    redraw(change);
-    record({before}, change);
+    record({before}, {TableChange::Lines, {}});
 }
 
 void EditorCore::cellChanged(QPoint cell, const Cell& before) {
@@ -112,6 +110,9 @@ TableChange EditorCore::changeOf(const UndoStep& step) const {
 }
 
 void EditorCore::redraw(const TableChange& change) {
+    // New lines show with the next drawing, as after the dialog that chose them.
+    if (change.kind == TableChange::Lines)
+        return;
     if (!tablePresent) {
         surface.attachTarget(area);
         surface.clearTarget(DefaultColor);
