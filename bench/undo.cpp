@@ -18,6 +18,7 @@
 #include <malloc.h>
 #include <memory>
 #include <string>
+#include <utility>
 
 using namespace quelvara;
 
@@ -137,8 +138,10 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     installFontSubstitutions();
 
-    for (auto [name, function] :
-         {std::pair{"undo", BM_Undo}, std::pair{"redo", BM_Redo}, std::pair{"redraw", BM_Redraw}})
+    using Function = void (*)(benchmark::State&);
+    const std::pair<const char*, Function> runs[] = {
+        {"undo", BM_Undo}, {"redo", BM_Redo}, {"redraw", BM_Redraw}};
+    for (const auto& [name, function] : runs)
         benchmark::RegisterBenchmark(name, function)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(Repetitions);

@@ -121,7 +121,8 @@ private:
                      .arg(core.timetable().rowCount()));
         const QStringList files = QDir(folder).entryList({QStringLiteral("*.log")}, QDir::Files);
         for (const QString& name : files) {
-            if (name == QLatin1String("Mis Colores.log"))
+            if (name == QLatin1String("Mis Colores.log") ||
+                name == QLatin1String("Mis Colores anterior.log"))
                 continue;
             QFile file(QDir(folder).filePath(name));
             if (!file.open(QIODevice::ReadOnly)) {

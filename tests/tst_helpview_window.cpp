@@ -1,9 +1,9 @@
-#include "support.h"
-#include "helpviewsupport.h"
 #include "helpview/helpids.h"
 #include "helpview/helpwindow.h"
 #include "helpview/pagearea.h"
+#include "helpviewsupport.h"
 #include "startup/startup.h"
+#include "support.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -94,7 +94,6 @@ QProcessEnvironment withoutDisplay(const QString& home) {
 }
 
 } // namespace
-
 
 class HelpWindowTest : public QObject {
     Q_OBJECT

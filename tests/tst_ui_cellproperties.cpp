@@ -532,8 +532,8 @@ private slots:
     void pressesOnTheBorderAreIgnored_data() {
         QTest::addColumn<Qt::MouseButton>("button");
         QTest::addColumn<QPoint>("at"); // image positions: the border lies at -1, 982 and 534
-        for (const auto& [name, button] : {std::pair{"left", Qt::LeftButton},
-                                           std::pair{"right", Qt::RightButton}}) {
+        for (const auto& [name, button] :
+             {std::pair{"left", Qt::LeftButton}, std::pair{"right", Qt::RightButton}}) {
             QTest::addRow("%s, left edge", name) << button << QPoint(-1, 100);
             QTest::addRow("%s, right edge", name) << button << QPoint(982, 100);
             QTest::addRow("%s, top edge", name) << button << QPoint(100, -1);
