@@ -260,8 +260,8 @@ private slots:
     }
 
     // The real cell editor open on a cell of "semana": its text box keeps Ctrl+Z for the typing,
-    // elsewhere in it the key undoes the "Leer" back to a table of another size; "Aceptar"
-    // then finds its cell gone and changes nothing.
+    // elsewhere in it the key undoes the "Leer" back to the table before; "Aceptar" then finds
+    // its cell gone, though that table has a cell at the same place, and changes nothing.
     void keysFromTheCellEditor() {
         QTemporaryDir folder;
         writeWeek(folder.path());
@@ -286,12 +286,12 @@ private slots:
             Editor::key(dialog.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
             return true; // "Aceptar"
         };
-        editor.edit(4, 1, "Viernes");
+        editor.edit(1, 1, "Viernes"); // a cell both tables have
         editor.window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&editor.window));
         const EditorCore& core = editor.window.core();
         QCOMPARE(int(core.timetable().columnCount()), 4);
-        QVERIFY(core.timetable().cellAt(0, 0).text.empty());
+        QVERIFY(core.timetable().cellAt(1, 1).text.empty());
         QVERIFY(core.history().canRedo());
         editor.redoKey();
         QCOMPARE(editor.tableBytes(), week);
