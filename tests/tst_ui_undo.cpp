@@ -297,7 +297,8 @@ private slots:
         QCOMPARE(editor.tableBytes(), week);
     }
 
-    // While the main window does not take input the keys do nothing.
+    // While the main window does not take input the keys do nothing, from the cell editor's
+    // window neither.
     void keysDoNothingWhileBlocked_data() {
         QTest::addColumn<QString>("blocker");
         QTest::newRow("modal dialog") << "application modal";
@@ -313,25 +314,34 @@ private slots:
         editor.edit(2, 1, "Martes");
         editor.undoKey();
         const Shown before = editor.shown();
+        CellEditState state;
+        ColorRef captured = Black;
+        ColorChooser chooser;
+        CellPropertiesDialog cellEditor(state, captured, chooser, fontFamilies());
+        cellEditor.show();
         QDialog dialog(&editor.window);
         if (blocker == "disabled") {
             editor.window.setEnabled(false);
+            cellEditor.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&cellEditor));
         } else {
             dialog.setWindowModality(blocker == "window modal" ? Qt::WindowModal
                                                                : Qt::ApplicationModal);
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         }
-        editor.undoKey();
-        editor.redoKey();
-        editor.shiftRedoKey();
-        Editor::key(dialog.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+        cellEditor.findChild<QPushButton*>(QString::number(CellCancel))->setFocus();
+        for (QWindow* to : {editor.window.windowHandle(), cellEditor.windowHandle()}) {
+            Editor::key(to, Qt::Key_Z, Qt::ControlModifier);
+            Editor::key(to, Qt::Key_Y, Qt::ControlModifier);
+            Editor::key(to, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        }
         QCOMPARE(editor.shown(), before);
         dialog.hide();
         editor.window.setEnabled(true);
-        editor.window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&editor.window));
-        editor.undoKey();
+        cellEditor.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&cellEditor));
+        Editor::key(cellEditor.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(editor.shown() != before);
     }
 };
