@@ -227,6 +227,10 @@ private slots:
                 break;
             }
             const Shown now = editor.shown();
+            // Readers see the table there is, and no table is the window at start-up.
+            QCOMPARE(now.readersSeeTable, now.present);
+            QCOMPARE(now.saveEnabled, now.present);
+            QCOMPARE(now.caption == "Horario", !now.present);
             // A command that changes nothing is no step.
             if (step != 'G' && now != states[at]) {
                 states.resize(at + 1);
