@@ -101,14 +101,16 @@ FileError storeFavourites(const FavouritePalette& palette, const std::string& pa
     return writeFileAtomically(path, favouritesBytes(palette));
 }
 
-void removeFavouritesFile(const std::string& path) {
+FileError keepEarlierFavourites(const std::string& path) {
     std::error_code ec;
     const fs::path file(path);
-    // Deleting needs no write permission on the file itself, so a read-only file goes too.
-    if (fs::is_directory(fs::symlink_status(file, ec))) {
-        return;
+    const fs::file_status status = fs::symlink_status(file, ec);
+    if (!fs::exists(status) || fs::is_directory(status)) {
+        return {};
     }
-    fs::remove(file, ec);
+    // Renaming needs no write permission on the file itself, so a read-only file goes too.
+    fs::rename(file, file.parent_path() / EarlierFavouritesFileName, ec);
+    return ec ? writeFailure(ec.value()) : FileError{};
 }
 
 } // namespace quelvara

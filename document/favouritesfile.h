@@ -14,6 +14,8 @@ namespace quelvara {
 // platform's file name encoding (UTF-8 on Linux).
 
 inline constexpr const char* FavouritesFileName = "Mis Colores.log";
+// Where a reset puts the file it takes away.
+inline constexpr const char* EarlierFavouritesFileName = "Mis Colores anterior.log";
 // A larger file is read as one that cannot be read.
 inline constexpr std::uint64_t FavouritesFileMax = 1024 * 1024;
 
@@ -41,7 +43,8 @@ std::vector<std::uint8_t> favouritesBytes(const FavouritePalette& palette);
 // Replaces the file whole, so a failure leaves the old file as it was; returns the first error.
 FileError storeFavourites(const FavouritePalette& palette, const std::string& path);
 
-// Deletes the file (not a folder of that name); silent when there is nothing to delete.
-void removeFavouritesFile(const std::string& path);
+// Renames the file (not a folder of that name) to EarlierFavouritesFileName in its folder,
+// replacing an earlier one, so a reset can be taken back by hand. Nothing to move is no error.
+FileError keepEarlierFavourites(const std::string& path);
 
 } // namespace quelvara

@@ -57,18 +57,21 @@ RightPressAction rightButtonPressed(EditorCore& core, QPoint position) {
 
 void editCell(EditorCore& core, QPoint cell, const CellEditorFunction& openCellEditor) {
     core.cellEditState().loadCellEditState(core.timetable().cellAt(cell.x(), cell.y()));
+    const std::uint64_t generation = core.tableGeneration();
     core.editorOpen = true;
     bool accepted = false;
     {
         const auto closed = qScopeGuard([&core] { core.editorOpen = false; });
         accepted = openCellEditor();
     }
-    // "Nuevo" or "Leer" may have replaced the grid while the editor was open.
-    if (!accepted || !core.hasTable() || !core.timetable().contains(cell.x(), cell.y()))
+    // "Nuevo", "Leer" or an undo may have replaced the grid while the editor was open.
+    if (!accepted || !core.hasTable() || core.tableGeneration() != generation ||
+        !core.timetable().contains(cell.x(), cell.y()))
         return;
-    core.cellEditState().storeCellEditState(core.timetable().cellAt(cell.x(), cell.y()));
-    redrawAfterCellChange(core, cell);
-    core.tableChanged();
+    Cell& edited = core.timetable().cellAt(cell.x(), cell.y());
+    const Cell before = edited;
+    core.cellEditState().storeCellEditState(edited);
+    core.cellChanged(cell, before);
 }
 
 CommandResult copyCell(EditorCore& core, QPoint cell) {
@@ -84,10 +87,11 @@ void pasteCell(EditorCore& core, QPoint cell) {
     // A smaller table may have come since the copy.
     if (!table.contains(source.x(), source.y()))
         return;
+    Cell& target = table.cellAt(cell.x(), cell.y());
+    const Cell before = target;
     if (source != cell)
-        copyCellContent(table.cellAt(source.x(), source.y()), table.cellAt(cell.x(), cell.y()));
-    redrawAfterCellChange(core, cell);
-    core.tableChanged();
+        copyCellContent(table.cellAt(source.x(), source.y()), target);
+    core.cellChanged(cell, before);
 }
 
 void captureColor(EditorCore& core, QPoint position) {

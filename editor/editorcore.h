@@ -8,10 +8,13 @@
 #include "editor/celleditstate.h"
 #include "editor/commandresult.h"
 #include "editor/mousemodes.h"
+#include "editor/tablechange.h"
+#include "editor/undohistory.h"
 #include "editor/unsavedkeeper.h"
 
 #include <QPoint>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -31,17 +34,35 @@ public:
     DrawTarget drawingArea() const { return area; }
 
     // "Nuevo" after its dialog was accepted with these counts; the dialog has already set the
-    // line colour and thickness.
+    // line colour and thickness, which were `linesBefore` (by default: unchanged).
     CommandResult newTable(int columns, int rows);
+    CommandResult newTable(int columns, int rows, TableLines linesBefore);
+    // A cancelled "Nuevo" whose dialog changed the line colour or thickness from `before`.
+    void linesChanged(TableLines before);
+    TableLines tableLines() const { return {table.lineColor, table.lineThickness}; }
+    // After a command changed `cell`, which held `before`: one step, redrawn and reported.
+    void cellChanged(QPoint cell, const Cell& before);
+    // After "Leer" replaced the table, which was `before` (none when not `wasPresent`).
+    void tableReplaced(Timetable before, bool wasPresent);
+
+    // Ctrl+Z and Ctrl+Y: false when there is nothing to undo or redo.
+    bool undo();
+    bool redo();
+    const UndoHistory& history() const { return steps; }
+    // Counts whole-table replacements: a cell edit begun before one has lost its cell.
+    std::uint64_t tableGeneration() const { return generation; }
+
+    // Told of every change after it was drawn and kept: the one way the window learns of it.
+    using ChangeListener = std::function<void(const TableChange&)>;
+    void setChangeListener(ChangeListener listener) { changeListener = std::move(listener); }
     // Shows the table bitmap on the drawing area.
     void showTable();
     // After the timetable was read from a file: a table is present, drawn into a fresh bitmap
     // and shown.
     void showReadTable();
     QString sizeCaption() const;
-    // After every command that may have changed the table; keeps it as "Sin grabar" when it
-    // differs from what was last read or saved.
-    void tableChanged();
+    // The size caption, or the start-up title when there is no table.
+    QString windowCaption() const;
     // After "Leer" or "Grabar" succeeded.
     void tableReadOrSaved();
     UnsavedKeeper& unsavedKeeper() { return keeper; }
@@ -70,6 +91,14 @@ public:
     ColorRef capturedColor = Black;
 
 private:
+    void record(UndoStep step, const TableChange& change);
+    void swapWith(UndoStep& step);
+    TableChange changeOf(const UndoStep& step) const;
+    void redraw(const TableChange& change);
+    // Keeps the table as "Sin grabar" when it differs from what was last read or saved, then
+    // tells the listener.
+    void report(const TableChange& change);
+
     Timetable table;
     bool tablePresent = false;
     QString folder;
@@ -79,6 +108,9 @@ private:
     TableRenderer renderer{surface};
     DrawTarget area;
     UnsavedKeeper keeper;
+    UndoHistory steps;
+    std::uint64_t generation = 0;
+    ChangeListener changeListener;
 };
 
 } // namespace quelvara

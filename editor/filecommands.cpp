@@ -54,12 +54,13 @@ CommandResult FileCommands::readWorkFile() {
     if (!workFileExists()) {
         return {std::nullopt, workFileMessage("No Existe ..."), false};
     }
+    Timetable before = core.timetable();
     const WorkFileRead outcome = loadWorkFile(workFilePath(), core.timetable());
     if (outcome != WorkFileRead::Read) {
         return {std::nullopt, workFileMessage(readFailure(outcome)), false};
     }
-    core.showReadTable();
     core.tableReadOrSaved();
+    core.tableReplaced(std::move(before), core.hasTable());
     return {core.sizeCaption(), std::nullopt, true};
 }
 

@@ -1,6 +1,7 @@
 // A long run of random user actions against the real editor: menu commands, presses and drags
-// on the table, keys, texts and clicks in whatever dialog is open. After every action the
-// caption must match the table and every work file on disk must read back.
+// on the table, undo and redo keys, texts and clicks in whatever dialog is open. After every
+// action the caption and greyed items must match the table and every work file on disk must
+// read back; after every undo or redo key, undoing all and redoing all gives the same table.
 //
 //   soak [--actions N] [--seed S]
 //
@@ -73,12 +74,13 @@ public:
     }
     bool failed() const { return failure; }
     QString summary() const {
-        return QStringLiteral("%1 menu commands, %2 presses on the table, %3 in dialogs, %4 work "
-                              "files")
+        return QStringLiteral("%1 menu commands, %2 presses on the table, %5 undo or redo keys, "
+                              "%3 in dialogs, %4 work files")
             .arg(commands)
             .arg(presses)
             .arg(dialogActions)
-            .arg(QDir(folder).entryList({QStringLiteral("*.log")}, QDir::Files).size());
+            .arg(QDir(folder).entryList({QStringLiteral("*.log")}, QDir::Files).size())
+            .arg(keys);
     }
     int done() const { return count; }
 
@@ -108,6 +110,10 @@ private:
 
     void verify() {
         const EditorCore& core = window.core();
+        if (!core.hasTable() && (window.windowTitle() != QLatin1String("Horario") ||
+                                 window.mainMenu().action(SaveCommand)->isEnabled()))
+            fail(QStringLiteral("no table, but caption \"%1\" or \"Grabar\" enabled")
+                     .arg(window.windowTitle()));
         if (core.hasTable() && window.windowTitle() != core.sizeCaption())
             fail(QStringLiteral("caption \"%1\" for a table of %2 x %3")
                      .arg(window.windowTitle())
@@ -115,7 +121,8 @@ private:
                      .arg(core.timetable().rowCount()));
         const QStringList files = QDir(folder).entryList({QStringLiteral("*.log")}, QDir::Files);
         for (const QString& name : files) {
-            if (name == QLatin1String("Mis Colores.log"))
+            if (name == QLatin1String("Mis Colores.log") ||
+                name == QLatin1String("Mis Colores anterior.log"))
                 continue;
             QFile file(QDir(folder).filePath(name));
             if (!file.open(QIODevice::ReadOnly)) {
@@ -128,6 +135,37 @@ private:
             if (decodeWorkFile({data, std::size_t(bytes.size())}, table) != WorkFileRead::Read)
                 fail(QStringLiteral("%1 does not read back").arg(name));
         }
+        if (keyed)
+            verifyWholeHistory();
+        keyed = false;
+    }
+
+    // Everything undone and redone again leaves the table as it was.
+    void verifyWholeHistory() {
+        EditorCore& core = window.core();
+        const bool present = core.hasTable();
+        const std::vector<std::uint8_t> bytes = encodeWorkFile(core.timetable());
+        std::size_t redone = 0;
+        while (core.redo())
+            ++redone;
+        while (core.undo()) {
+        }
+        while (core.redo()) {
+        }
+        for (std::size_t step = 0; step < redone; ++step)
+            core.undo();
+        if (core.hasTable() != present || encodeWorkFile(core.timetable()) != bytes)
+            fail(QStringLiteral("undoing and redoing everything changed the table"));
+    }
+
+    // Ctrl+Z, Ctrl+Y or Ctrl+Shift+Z, to the main window or to the dialog in front.
+    void pressUndoKey() {
+        keyed = true;
+        QWidget* dialog = openDialog();
+        QWindow* to = dialog && pick(2) ? dialog->windowHandle() : window.windowHandle();
+        const int which = pick(3);
+        QTest::keyClick(to, which == 1 ? Qt::Key_Y : Qt::Key_Z,
+                        which == 2 ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
     }
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
@@ -165,6 +203,9 @@ private:
         } else if (choice < 8) {
             ++presses;
             pressOnTable();
+        } else if (pick(3) == 0) {
+            ++keys;
+            pressUndoKey();
         } else {
             ++commands;
             runCommand();
@@ -302,6 +343,8 @@ private:
     int commands = 0;
     int presses = 0;
     int dialogActions = 0;
+    int keys = 0;
+    bool keyed = false; // the last action was an undo or redo key
     bool failure = false;
     std::mt19937 random;
 };

@@ -57,7 +57,8 @@ private slots:
     void readOnlyFileReplaced();
     void failedStoreKeepsOldFile();
     void storeWhereFolderCannotExist();
-    void existsAndRemove();
+    void existsAndKeepEarlier();
+    void keepEarlierFailureKeepsFile();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -197,22 +198,41 @@ void FavouritesTest::storeWhereFolderCannotExist() {
     QVERIFY(loadFavourites(inside) == blackPalette());
 }
 
-void FavouritesTest::existsAndRemove() {
+void FavouritesTest::existsAndKeepEarlier() {
+    const QString earlier = dir->filePath("Mis Colores anterior.log");
     QVERIFY(!favouritesFileExists(path));
-    removeFavouritesFile(path); // nothing there: silent
+    QVERIFY(keepEarlierFavourites(path).ok()); // nothing there: no error
     QVERIFY(!favouritesFileExists(path + "?"));
+    QVERIFY(!QFile::exists(earlier));
 
+    // The file goes aside whole, over an earlier one, read-only or not.
+    writeBytes(earlier, "old");
     writeBytes(qpath, "x");
     QVERIFY(QFile::setPermissions(qpath, QFile::ReadOwner));
     QVERIFY(favouritesFileExists(path));
-    removeFavouritesFile(path);
+    QVERIFY(keepEarlierFavourites(path).ok());
     QVERIFY(!QFile::exists(qpath));
+    QFile kept(earlier);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("x"));
 
     // A folder of that name counts as existing and is left alone.
     QVERIFY(QDir().mkdir(qpath));
     QVERIFY(favouritesFileExists(path));
-    removeFavouritesFile(path);
+    QVERIFY(keepEarlierFavourites(path).ok());
     QVERIFY(QFileInfo(qpath).isDir());
+}
+
+// A full folder where the earlier file goes cannot be replaced: an error, and the file stays.
+void FavouritesTest::keepEarlierFailureKeepsFile() {
+    const QString earlier = dir->filePath("Mis Colores anterior.log");
+    QVERIFY(QDir().mkdir(earlier));
+    writeBytes(earlier + "/dentro", "y");
+    writeBytes(qpath, "x");
+    const FileError error = keepEarlierFavourites(path);
+    QVERIFY(!error.ok());
+    QVERIFY(QString::fromStdString(fileErrorMessage(error)).startsWith("Err: "));
+    QVERIFY(QFileInfo(qpath).isFile());
 }
 
 QTEST_APPLESS_MAIN(FavouritesTest)

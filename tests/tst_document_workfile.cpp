@@ -13,8 +13,8 @@
 #include <algorithm>
 
 using namespace quelvara;
-using testsupport::namedTable;
 using testsupport::fileBytes;
+using testsupport::namedTable;
 using testsupport::toBytes;
 using testsupport::writeBytes;
 

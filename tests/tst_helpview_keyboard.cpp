@@ -1,7 +1,7 @@
-#include "helpviewsupport.h"
 #include "helpview/helpids.h"
 #include "helpview/helpwindow.h"
 #include "helpview/pagearea.h"
+#include "helpviewsupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,7 +62,6 @@ void perform(HelpWindow& window, const QString& steps) {
 constexpr qint64 Bottom = -8630; // the last page's bottom at the bottom of the area
 
 } // namespace
-
 
 class HelpKeyboardTest : public QObject {
     Q_OBJECT

@@ -5,12 +5,13 @@
 #include "ui/cellproperties/cellpropertiesdialog.h"
 #include "ui/colorchooser/colorchooser.h"
 #include "ui/commandids.h"
+#include "ui/controls/imagecontrol.h"
 #include "ui/drawingarea.h"
 #include "ui/favourites/favouritesdialog.h"
-#include "ui/controls/imagecontrol.h"
 #include "ui/mainwindow.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -121,6 +122,7 @@ private slots:
     void pressesOnTheBorderAreNotOnThePalette();
     void resetAnsweredNo();
     void resetAnsweredYes();
+    void resetThatCannotKeepFileChangesNothing();
     void markFollowsPointer();
     void rightPressOpensOneDialogOnly();
     void favouriteColourReachesACell();
@@ -371,6 +373,8 @@ void FavouritesDialogTest::resetAnsweredYes() {
     open.answer = true;
     open.click(FavouritesResetButton);
     QVERIFY(!favouritesFileExists(path));
+    QVERIFY(loadFavourites(QFile::encodeName(folder).toStdString() + "Mis Colores anterior.log") ==
+            stored);
     QVERIFY(open.dialog->palette() == defaultFavourites());
     QCOMPARE(open.shown(insideOf(0, 0)), White);
     QCOMPARE(open.shown(outlineOf(0, 0)), Black);
@@ -381,6 +385,24 @@ void FavouritesDialogTest::resetAnsweredYes() {
     // Pending changes stay pending: "Salir" would still offer to store the white palette.
     QVERIFY(open.dialog->paletteChanged());
     QVERIFY(open.button(FavouritesStoreButton)->isEnabled());
+}
+
+// A full folder where the earlier file would go: one message, and file, palette and colour stay.
+void FavouritesDialogTest::resetThatCannotKeepFileChangesNothing() {
+    FavouritePalette stored = defaultFavourites();
+    stored.square(0, 0).color = Red;
+    const std::string path = QFile::encodeName(folder).toStdString() + "Mis Colores.log";
+    QVERIFY(storeFavourites(stored, path).ok());
+    QVERIFY(QDir(folder).mkpath("Mis Colores anterior.log/dentro"));
+    OpenDialog open(folder);
+    open.captured = Red;
+    open.answer = true;
+    open.click(FavouritesResetButton);
+    QCOMPARE(open.messages.size(), 1);
+    QVERIFY(open.messages.front().startsWith("Err: "));
+    QVERIFY(loadFavourites(path) == stored);
+    QCOMPARE(open.shown(insideOf(0, 0)), Red);
+    QCOMPARE(open.captured, Red);
 }
 
 void FavouritesDialogTest::markFollowsPointer() {

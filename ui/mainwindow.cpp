@@ -6,6 +6,7 @@
 #include "ui/controls/dialogrunner.h"
 #include "ui/drawingarea.h"
 #include "ui/programfolder.h"
+#include "ui/undokeys.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -44,6 +45,9 @@ MainWindow::MainWindow(const QString& folder)
         QMetaObject::invokeMethod(
             this, [this, text] { message(this, text); }, Qt::QueuedConnection);
     });
+    editor.setChangeListener([this](const TableChange& change) { tableChanged(change); });
+    installUndoKeys(
+        *this, [this] { editor.undo(); }, [this] { editor.redo(); });
 }
 
 MainWindow::~MainWindow() = default;
@@ -103,17 +107,19 @@ void MainWindow::pressDrawingArea(Qt::MouseButton button, QPoint position) {
 }
 
 void MainWindow::leftPress(QPoint position) {
-    const std::optional<QPoint> cell =
-        editor.hasTable() ? hitCell(editor.timetable(), position) : std::nullopt;
-    const std::string before = cell ? editor.timetable().cellAt(cell->x(), cell->y()).text : "";
     showResult(leftButtonPressed(editor, position, [this] {
         return cellEditor(editor.cellEditState(), editor.capturedColor, chooser);
     }));
-    // The grid may have been replaced meanwhile; readers then know already.
-    const Timetable& table = editor.timetable();
-    if (cell && editor.hasTable() && table.contains(cell->x(), cell->y()) &&
-        table.cellAt(cell->x(), cell->y()).text != before)
-        area->cellChanged(*cell);
+}
+
+void MainWindow::tableChanged(const TableChange& change) {
+    if (change.kind == TableChange::Table) {
+        setWindowTitle(editor.windowCaption());
+        menu.setTableCommandsEnabled(editor.hasTable());
+        area->showTimetable(editor.hasTable() ? &editor.timetable() : nullptr);
+    }
+    for (const QPoint cell : change.cells)
+        area->cellChanged(cell);
 }
 
 void MainWindow::rightPress(QPoint position) {
@@ -175,21 +181,19 @@ void MainWindow::onCommand(int id) {
 }
 
 void MainWindow::newTable() {
+    const TableLines before = editor.tableLines();
     const NewTableChoice choice =
         newTableDialog(editor.timetable(), editor.cellEditState(), chooser);
-    if (choice.accepted) {
-        showResult(editor.newTable(choice.columns, choice.rows));
-        area->showTimetable(&editor.timetable());
-    }
+    if (choice.accepted)
+        showResult(editor.newTable(choice.columns, choice.rows, before));
+    else
+        editor.linesChanged(before);
 }
 
 void MainWindow::readWorkFile() {
     if (!fileNamePrompt(this, editor))
         return;
-    const CommandResult result = files.readWorkFile();
-    showResult(result);
-    if (result.enableTableCommands) // a table was read
-        area->showTimetable(&editor.timetable());
+    showResult(files.readWorkFile());
 }
 
 void MainWindow::saveWorkFile() {

@@ -71,6 +71,8 @@ private:
     void pressDrawingArea(Qt::MouseButton button, QPoint position);
     void leftPress(QPoint position);
     void rightPress(QPoint position);
+    // What every command, undo and redo changed: caption, greyed items and readers follow.
+    void tableChanged(const TableChange& change);
     void newTable();
     void showAuthor();
     void readWorkFile();

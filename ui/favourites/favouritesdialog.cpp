@@ -207,7 +207,11 @@ void FavouritesDialog::reset() {
     if (!resetQuestion(this, QString::fromUtf8(ResetQuestion))) {
         return;
     }
-    removeFavouritesFile(path);
+    // The colours stay in the file and on screen when it cannot be moved aside.
+    if (const FileError error = keepEarlierFavourites(path); !error.ok()) {
+        message(this, QString::fromStdString(fileErrorMessage(error)));
+        return;
+    }
     squares = defaultFavourites();
     newPicture();
     drawPalette();

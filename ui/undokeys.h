@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace quelvara {
+
+// Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo, whenever `window` takes input: it is active or
+// the cell editor is, it is enabled, and no modal window is up. A text box with the focus keeps
+// the keys for its own typing.
+void installUndoKeys(QWidget& window, std::function<void()> undo, std::function<void()> redo);
+
+// Whether `window` takes input as above.
+bool takesUndoKeys(const QWidget& window);
+
+} // namespace quelvara
