@@ -2,8 +2,11 @@
 
 #include "document/pathrules.h"
 #include "files/atomicfile.h"
+#include "files/filesystem.h"
 #include "files/regularfile.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 
 namespace quelvara {
@@ -109,8 +112,10 @@ FileError keepEarlierFavourites(const std::string& path) {
         return {};
     }
     // Renaming needs no write permission on the file itself, so a read-only file goes too.
-    fs::rename(file, file.parent_path() / EarlierFavouritesFileName, ec);
-    return ec ? writeFailure(ec.value()) : FileError{};
+    const std::string earlier = (file.parent_path() / EarlierFavouritesFileName).string();
+    if (fileSystem().renameat(AT_FDCWD, path.c_str(), AT_FDCWD, earlier.c_str()) != 0)
+        return writeFailure(errno);
+    return {};
 }
 
 } // namespace quelvara
