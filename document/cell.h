@@ -47,10 +47,14 @@ struct Cell {
 };
 
 // A flag counts only when it holds exactly 1.
-constexpr bool flagOn(std::int32_t flag) { return flag == 1; }
+constexpr bool flagOn(std::int32_t flag) {
+    return flag == 1;
+}
 
 int styleMask(const CellFormat& format);
-inline int styleMask(const Cell& cell) { return styleMask(cell.format); }
+inline int styleMask(const Cell& cell) {
+    return styleMask(cell.format);
+}
 
 // Copies text and formatting; the target keeps its rectangle, position and table copies.
 void copyCellContent(const Cell& source, Cell& target);

@@ -16,8 +16,14 @@ inline constexpr ColorRef Black = 0;
 constexpr ColorRef rgb(int red, int green, int blue) {
     return static_cast<ColorRef>((red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16));
 }
-constexpr int redOf(ColorRef c) { return c & 0xFF; }
-constexpr int greenOf(ColorRef c) { return (c >> 8) & 0xFF; }
-constexpr int blueOf(ColorRef c) { return (c >> 16) & 0xFF; }
+constexpr int redOf(ColorRef c) {
+    return c & 0xFF;
+}
+constexpr int greenOf(ColorRef c) {
+    return (c >> 8) & 0xFF;
+}
+constexpr int blueOf(ColorRef c) {
+    return (c >> 16) & 0xFF;
+}
 
 } // namespace quelvara

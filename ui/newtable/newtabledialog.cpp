@@ -6,12 +6,12 @@
 #include "ui/colorchooser/colorchooser.h"
 #include "ui/controls/accessiblenames.h"
 #include "ui/controls/controltable.h"
-#include "ui/newtable/countreader.h"
 #include "ui/controls/dialogplacement.h"
 #include "ui/controls/dialogrunner.h"
-#include "ui/newtable/digitkeyfilter.h"
 #include "ui/controls/imagecontrol.h"
 #include "ui/messagebox/messagebox.h"
+#include "ui/newtable/countreader.h"
+#include "ui/newtable/digitkeyfilter.h"
 
 #include <QLineEdit>
 #include <QListWidget>
