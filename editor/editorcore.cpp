@@ -56,22 +56,17 @@ void EditorCore::tableReplaced(Timetable before, bool wasPresent) {
 }
 
 bool EditorCore::undo() {
-    TableChange change;
-    if (!steps.undo([&](UndoStep& step) {
-            change = changeOf(step);
-            swapWith(step);
-        }))
-        return false;
-    if (change.kind == TableChange::Table)
-        ++generation;
-    redraw(change);
-    report(change);
-    return true;
+    return travel(&UndoHistory::undo);
 }
 
 bool EditorCore::redo() {
+    return travel(&UndoHistory::redo);
+}
+
+// Undo and redo both swap one step's state with the table's, then show it as its command did.
+bool EditorCore::travel(bool (UndoHistory::*move)(const UndoHistory::Swap&)) {
     TableChange change;
-    if (!steps.redo([&](UndoStep& step) {
+    if (!(steps.*move)([&](UndoStep& step) {
             change = changeOf(step);
             swapWith(step);
         }))

@@ -91,6 +91,7 @@ public:
     ColorRef capturedColor = Black;
 
 private:
+    bool travel(bool (UndoHistory::*move)(const UndoHistory::Swap&));
     void record(UndoStep step, const TableChange& change);
     void swapWith(UndoStep& step);
     TableChange changeOf(const UndoStep& step) const;
