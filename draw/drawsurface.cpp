@@ -61,6 +61,12 @@ void fillRect(QImage& image, const QRect& rect, ColorRef color) {
         painter.fillRect(rect, QColor(pixel));
         return;
     }
+    if (rect == image.rect()) {
+        // A whole clear, as every new table and start-up does: the toolkit's fill takes less
+        // than half the time of a loop per line.
+        image.fill(pixel);
+        return;
+    }
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         std::fill(line + rect.left(), line + rect.right() + 1, pixel);
