@@ -2,7 +2,7 @@
 # files in md5sums under the absolute staging path and carries no copyright or changelog. It is
 # unpacked, its md5sums given the paths dpkg installs, its documents folder pointed at the main
 # package's (as Debian's own debug packages do, so the Source field joins) and packed again;
-# dpkg-deb dates it from SOURCE_DATE_EPOCH, as cpack does.
+# every entry is dated from SOURCE_DATE_EPOCH, as cpack dates its own.
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   if(NOT package MATCHES "-dbgsym_.*\\.ddeb$")
     continue()
@@ -31,6 +31,12 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
   file(MAKE_DIRECTORY ${tree}/usr/share/doc)
   file(CREATE_LINK ${main} ${tree}/usr/share/doc/${name} SYMBOLIC)
 
+  # What the mending wrote carries today's date, and dpkg-deb keeps the dates it finds.
+  if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
+    message(FATAL_ERROR "SOURCE_DATE_EPOCH is not set for ${package}")
+  endif()
+  execute_process(COMMAND find ${tree} -exec touch -h -d @$ENV{SOURCE_DATE_EPOCH} {} +
+                  COMMAND_ERROR_IS_FATAL ANY)
   execute_process(COMMAND dpkg-deb --root-owner-group -Zxz --build ${tree} ${package}
                   OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
   file(REMOVE_RECURSE ${tree})
