@@ -379,20 +379,26 @@ void FileNamePromptTest::focusIsGivenBack() {
 }
 
 void FileNamePromptTest::cancelStopsEveryFileCommand() {
-    QTemporaryDir dir;
-    Window w(dir.path());
+    QTemporaryDir data;
+    QTemporaryDir here; // where an export would land
+    Window w(data.path());
     w.window.core().newTable(2, 2);
     w.window.core().setWorkName("semana");
     w.answer = Answer::Cancel;
     const QString previous = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(dir.path()));
+    QVERIFY(QDir::setCurrent(here.path()));
     for (int id : {SaveCommand, ExportCommand, ReadCommand})
         w.window.onCommand(id);
     QDir::setCurrent(previous);
     QCOMPARE(w.prompts, 3);
     QVERIFY(w.messages.isEmpty());
     QVERIFY(w.questions.isEmpty());
-    QVERIFY(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    QVERIFY(QDir(here.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    // The unsaved copy of the new table may be written meanwhile; nothing else is.
+    const QStringList written =
+        QDir(data.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : written)
+        QVERIFY2(name.contains(QStringLiteral("Sin grabar")), qPrintable(name));
 }
 
 void FileNamePromptTest::saveAsksBeforeReplacing() {
