@@ -11,9 +11,10 @@
 
 namespace {
 
-// Rounds alternate the two programs so that a change in the machine's load hits both alike.
-constexpr int Rounds = 3;
-constexpr int LaunchesPerRound = 7;
+// The two programs take turns launch by launch, so that a change in the machine's load hits both
+// alike; single launches vary by a tenth or more, so the medians need many.
+constexpr int Rounds = 41;
+constexpr int LaunchesPerRound = 1;
 
 XvfbSession display;
 std::vector<double> editorMemory;

@@ -1,5 +1,7 @@
 #include "ui/controls/imagecontrol.h"
 
+#include "ui/controls/blankimage.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -214,8 +216,7 @@ void ImageControl::fitImage() {
         return;
     }
     // Keep what was drawn so far; new area starts white.
-    QImage resized(inside, QImage::Format_RGB32);
-    resized.fill(Qt::white);
+    QImage resized = blankImage(inside, qRgb(255, 255, 255));
     PaintRecord kept;
     kept.restart(resized.rect(), qRgb(255, 255, 255));
     if (!picture.isNull()) {
