@@ -13,7 +13,7 @@ namespace {
 
 // The two programs take turns launch by launch, so that a change in the machine's load hits both
 // alike; single launches vary by a tenth or more, so the medians need many.
-constexpr int Rounds = 41;
+constexpr int Rounds = 101;
 constexpr int LaunchesPerRound = 1;
 
 XvfbSession display;
