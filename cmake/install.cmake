@@ -72,7 +72,7 @@ foreach(page IN LISTS quelvara_man_pages)
 endforeach()
 
 # What a Debian package must carry: the machine-readable copyright, its changelog and the one
-# lintian override (packaging/debian/lintian-overrides says why).
+# lintian overrides (packaging/debian/lintian-overrides says why).
 set(quelvara_debian ${quelvara_packaging}/debian)
 set(quelvara_docdir ${CMAKE_INSTALL_DATADIR}/doc/quelvara)
 # Beside them the README and the upstream changelog, compressed the same way.

@@ -80,7 +80,7 @@ if grep -qE "(^|, )qt6-translations-l10n( |,|$)" <<<"$depends"; then
   exit 1
 fi
 
-# Informational tags may stay; the one override says why in packaging/debian/lintian-overrides.
+# Informational tags may stay; packaging/debian/lintian-overrides says why each override is there.
 for file in "$deb" "$dbgsym"; do
   echo "lintian ${file##*/}:"
   lintian --fail-on error,warning --display-info --show-overrides "$file" 2>&1 |
