@@ -13,8 +13,7 @@ namespace {
 
 // The two programs take turns launch by launch, so that a change in the machine's load hits both
 // alike; single launches vary by a tenth or more, so the medians need many.
-constexpr int Rounds = 101;
-constexpr int LaunchesPerRound = 1;
+constexpr int Launches = 101;
 
 XvfbSession display;
 std::vector<double> editorMemory;
@@ -40,18 +39,16 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    for (int round = 0; round < Rounds; ++round) {
+    for (int launch = 0; launch < Launches; ++launch) {
         benchmark::RegisterBenchmark(
             "editor",
             [](benchmark::State& s) { measureStartup(s, QUELVARA_EDITOR_PATH, editorMemory); })
             ->Iterations(1)
-            ->Repetitions(LaunchesPerRound)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(
             "bare", [](benchmark::State& s) { measureStartup(s, QUELVARA_BARE_PATH, bareMemory); })
             ->Iterations(1)
-            ->Repetitions(LaunchesPerRound)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }

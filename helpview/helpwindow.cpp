@@ -3,9 +3,9 @@
 #include "helpview/helpids.h"
 #include "helpview/helpresources.h"
 #include "helpview/pagearea.h"
+#include "startup/pngicon.h"
 
 #include <QGuiApplication>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -62,7 +62,7 @@ void HelpWindow::createWindow() {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("AYUDA"));
-    setWindowIcon(QIcon(helpImagePath(HelpIconImage)));
+    setWindowIcon(pngIcon(helpImagePath(HelpIconImage)));
 }
 
 void HelpWindow::addPageArea() {

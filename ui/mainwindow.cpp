@@ -1,6 +1,7 @@
 #include "ui/mainwindow.h"
 
 #include "editor/cellcommands.h"
+#include "startup/pngicon.h"
 #include "ui/authorinfo.h"
 #include "ui/commandids.h"
 #include "ui/controls/dialogrunner.h"
@@ -11,10 +12,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QIcon>
-#include <QImageReader>
 #include <QMouseEvent>
-#include <QPixmap>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStringList>
@@ -64,7 +62,7 @@ void MainWindow::createWindow() {
     windowHandle()->setFlags(frame);
     setWindowTitle(QStringLiteral("Horario"));
     initResources();
-    setWindowIcon(programIcon());
+    setWindowIcon(pngIcon(QStringLiteral(":/quelvara.png")));
     setFixedSize(MainWindowWidth, MainWindowHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect available = screen->availableGeometry();
@@ -73,14 +71,6 @@ void MainWindow::createWindow() {
         // On a screen smaller than the window keep the title bar reachable.
         move(std::max(frame.left(), available.left()), std::max(frame.top(), available.top()));
     }
-}
-
-// Read as the PNG it is: an icon named by its file goes through the toolkit's format detection,
-// and the start takes half a millisecond longer.
-QIcon MainWindow::programIcon() {
-    QImageReader reader(QStringLiteral(":/quelvara.png"), "png");
-    reader.setAutoDetectImageFormat(false);
-    return QIcon(QPixmap::fromImage(reader.read()));
 }
 
 void MainWindow::addDrawingArea() {

@@ -64,7 +64,6 @@ protected:
 
 private:
     void createWindow();
-    static QIcon programIcon();
     void addDrawingArea();
     void showResult(const CommandResult& result);
     void drawingAreaPressed(const QMouseEvent& event);

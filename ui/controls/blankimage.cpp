@@ -22,9 +22,8 @@ void unmap(void* info) {
 QImage blankImage(QSize size, QRgb color) {
     const qsizetype line = qsizetype(size.width()) * 4;
     const auto length = static_cast<std::size_t>(line * size.height());
-    void* start = length == 0 ? MAP_FAILED
-                              : ::mmap(nullptr, length, PROT_READ | PROT_WRITE,
-                                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    void* start = ::mmap(nullptr, length, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     QImage image;
     if (start != MAP_FAILED) {
         image = QImage(static_cast<uchar*>(start), size.width(), size.height(), line,
