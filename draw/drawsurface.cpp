@@ -111,7 +111,11 @@ class DrawSurface::Impl {
 public:
     explicit Impl(FontCache& fonts) : fonts(fonts) {}
 
-    QImage* image() const { return target.image; }
+    QImage* image() const {
+        if (target.needPixels)
+            target.needPixels();
+        return target.image;
+    }
     void changed() const {
         if (target.changed)
             target.changed();
@@ -244,17 +248,19 @@ void DrawSurface::forgetTarget(const QImage& bitmap) {
 }
 
 bool DrawSurface::hasTarget() const {
-    return d->image() != nullptr;
+    return d->target.image != nullptr;
 }
 
 void DrawSurface::clearTarget(ColorRef color) {
     if (!hasTarget())
         return;
-    QImage& img = *d->image();
     const ColorRef fill = color == DefaultColor ? d->current->background : plainColor(color);
-    fillRect(img, img.rect(), fill);
+    if (d->target.clear)
+        d->target.clear(toQRgb(fill));
+    else
+        fillRect(*d->image(), d->image()->rect(), fill);
     if (PaintRecord* r = d->record())
-        r->restart(img.rect(), toQRgb(fill));
+        r->restart(d->target.image->rect(), toQRgb(fill));
     d->current->position = QPoint(0, 0);
     d->changed();
 }
@@ -386,7 +392,7 @@ ColorRef DrawSurface::readPixel(int x, int y) const {
 }
 
 QSize DrawSurface::targetSize() const {
-    return hasTarget() ? d->image()->size() : QSize(0, 0);
+    return hasTarget() ? d->target.image->size() : QSize(0, 0);
 }
 
 void DrawSurface::refreshTarget() {

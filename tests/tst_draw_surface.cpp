@@ -289,6 +289,58 @@ private slots:
         QCOMPARE(refreshes, 1);
     }
 
+    void heldPixels_data() {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<bool>("needsPixels");
+        QTest::newRow("whole clear") << 0 << false;
+        QTest::newRow("size") << 1 << false;
+        QTest::newRow("box") << 2 << true;
+        QTest::newRow("text") << 3 << true;
+        QTest::newRow("pixel read") << 4 << true;
+        QTest::newRow("copy") << 5 << true;
+        QTest::newRow("saved bitmap") << 6 << true;
+    }
+
+    // A target that holds off making its pixels takes whole clears itself; anything that reads
+    // or writes pixels asks for them first.
+    void heldPixels() {
+        QFETCH(int, operation);
+        QFETCH(bool, needsPixels);
+        bitmap = filled(20, 20, Paper);
+        bool asked = false;
+        QRgb cleared = 0;
+        surface->attachTarget(DrawTarget{
+            &bitmap, {}, {}, nullptr, [&](QRgb color) { cleared = color; }, [&] { asked = true; }});
+        const QImage source = filled(5, 5, Red);
+        QTemporaryDir dir;
+        switch (operation) {
+        case 0:
+            surface->clearTarget(Green);
+            QCOMPARE(cleared, toQRgb(Green));
+            QCOMPARE(bitmap.pixel(3, 3), toQRgb(Paper));
+            break;
+        case 1:
+            QCOMPARE(surface->targetSize(), QSize(20, 20));
+            break;
+        case 2:
+            surface->drawBox(0, 0, 5, 5, 0, Red, Green);
+            break;
+        case 3:
+            surface->printLine(QStringLiteral("Lunes"));
+            break;
+        case 4:
+            surface->readPixel(1, 1);
+            break;
+        case 5:
+            surface->copyBitmap(source);
+            break;
+        case 6:
+            QVERIFY(surface->saveBitmap(dir.filePath(QStringLiteral("a.bmp"))).ok());
+            break;
+        }
+        QCOMPARE(asked, needsPixels);
+    }
+
     void setPosition_data() {
         QTest::addColumn<double>("value");
         QTest::addColumn<int>("expected");

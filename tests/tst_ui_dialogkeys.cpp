@@ -66,7 +66,7 @@ bool tabTo(QDialog& dialog, QWidget* target) {
     return dialog.focusWidget() == target;
 }
 
-ColorRef shown(const ImageControl& control, QPoint at) {
+ColorRef shown(ImageControl& control, QPoint at) {
     return fromQRgb(control.image().pixel(at));
 }
 

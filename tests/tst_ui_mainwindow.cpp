@@ -136,9 +136,19 @@ private slots:
         QCOMPARE(DrawingArea::innerPosition(QPointF(10.7, 20.2)), QPoint(9, 19));
     }
 
+    // Shown white, but its 2 MB of pixels are made only when something is drawn or read.
     void drawingAreaStartsWhite() {
         MainWindow window(folder.path() + QLatin1Char('/'));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage shown = window.drawingArea().grab().toImage();
+        QCOMPARE(shown.pixel(1, 1), WhitePixel);
+        QCOMPARE(shown.pixel(982, 534), WhitePixel);
+        QCOMPARE(shown.pixel(491, 267), WhitePixel);
+        QVERIFY(!window.drawingArea().hasPixels());
+
         const QImage& image = window.drawingArea().image();
+        QVERIFY(window.drawingArea().hasPixels());
         QCOMPARE(image.format(), QImage::Format_RGB32);
         QImage white(982, 534, QImage::Format_RGB32);
         white.fill(Qt::white);

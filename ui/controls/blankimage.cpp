@@ -17,22 +17,27 @@ void unmap(void* info) {
     delete mapping;
 }
 
+QImage mappedImage(QSize size, int flags) {
+    const qsizetype line = qsizetype(size.width()) * 4;
+    const auto length = static_cast<std::size_t>(line * size.height());
+    void* start =
+        ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | flags, -1, 0);
+    if (start == MAP_FAILED)
+        return QImage(size, QImage::Format_RGB32);
+    return QImage(static_cast<uchar*>(start), size.width(), size.height(), line,
+                  QImage::Format_RGB32, unmap, new Mapping{start, length});
+}
+
 } // namespace
 
 QImage blankImage(QSize size, QRgb color) {
-    const qsizetype line = qsizetype(size.width()) * 4;
-    const auto length = static_cast<std::size_t>(line * size.height());
-    void* start = ::mmap(nullptr, length, PROT_READ | PROT_WRITE,
-                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    QImage image;
-    if (start != MAP_FAILED) {
-        image = QImage(static_cast<uchar*>(start), size.width(), size.height(), line,
-                       QImage::Format_RGB32, unmap, new Mapping{start, length});
-    } else {
-        image = QImage(size, QImage::Format_RGB32);
-    }
+    QImage image = mappedImage(size, MAP_POPULATE);
     image.fill(color);
     return image;
+}
+
+QImage untouchedImage(QSize size) {
+    return mappedImage(size, 0);
 }
 
 } // namespace quelvara

@@ -31,7 +31,14 @@ DrawTarget ImageControl::drawTarget() {
                           sharpStale = true;
                           repaint();
                       },
-                      &record};
+                      &record,
+                      [this](QRgb color) { clearPicture(color); },
+                      [this] { makePixels(); }};
+}
+
+const QImage& ImageControl::image() {
+    makePixels();
+    return picture;
 }
 
 QPoint ImageControl::innerPosition(QPointF widgetPosition) {
@@ -72,6 +79,8 @@ void ImageControl::paintEvent(QPaintEvent*) {
         const QPointF origin(std::round(inside.x() * ratio) / ratio,
                              std::round(inside.y() * ratio) / ratio);
         painter.drawImage(origin, sharpImage(ratio));
+    } else if (blankColor) {
+        painter.fillRect(QRect(inside, picture.size()), QColor(*blankColor));
     } else {
         painter.drawImage(inside, picture);
     }
@@ -215,6 +224,15 @@ void ImageControl::fitImage() {
     if (inside == picture.size()) {
         return;
     }
+    if (picture.isNull() || blankColor) {
+        // Nothing drawn yet: the picture stays one colour, its pixels made when first drawn on.
+        const QRgb color = blankColor.value_or(qRgb(255, 255, 255));
+        picture = untouchedImage(inside);
+        blankColor = color;
+        record.restart(picture.rect(), color);
+        sharpStale = true;
+        return;
+    }
     // Keep what was drawn so far; new area starts white.
     QImage resized = blankImage(inside, qRgb(255, 255, 255));
     PaintRecord kept;
@@ -230,6 +248,22 @@ void ImageControl::fitImage() {
     picture = std::move(resized);
     record = std::move(kept);
     sharpStale = true;
+}
+
+// Until something is drawn, a picture is only its colour: the drawing area's 2 MB of pixels
+// are made when the first table is, not at the program's start.
+void ImageControl::makePixels() {
+    if (!blankColor)
+        return;
+    picture = blankImage(picture.size(), *blankColor);
+    blankColor.reset();
+}
+
+void ImageControl::clearPicture(QRgb color) {
+    if (blankColor)
+        blankColor = color;
+    else
+        picture.fill(color);
 }
 
 } // namespace quelvara

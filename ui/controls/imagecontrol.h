@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QPoint>
+#include <optional>
 
 namespace quelvara {
 
@@ -23,7 +24,8 @@ public:
     explicit ImageControl(QWidget* parent = nullptr);
 
     DrawTarget drawTarget();
-    const QImage& image() const { return picture; }
+    const QImage& image(); // makes the pixels if they are not yet made
+    bool hasPixels() const { return !blankColor; }
     // What the control shows at `ratio` (device pixels, with that ratio set); painted again
     // only after a change or at another ratio.
     const QImage& sharpImage(qreal ratio);
@@ -55,6 +57,8 @@ protected:
 
 private:
     void fitImage();
+    void makePixels();
+    void clearPicture(QRgb color);
     QRect focusRect() const;
     void drawFocusMark(QPainter& painter) const;
     void sendMouse(QEvent::Type type, Qt::MouseButton button);
@@ -62,7 +66,8 @@ private:
     void moveFocus(int columns, int rows);
 
     QImage picture;
-    PaintRecord record; // what was drawn on `picture`
+    std::optional<QRgb> blankColor; // the whole picture's colour while its pixels are not made
+    PaintRecord record;             // what was drawn on `picture`
     QImage sharp;
     qreal sharpRatio = 0;
     bool sharpStale = true;
