@@ -12,8 +12,9 @@
 namespace {
 
 // The two programs take turns launch by launch, so that a change in the machine's load hits both
-// alike; single launches vary by a tenth or more, so the medians need many.
-constexpr int Launches = 101;
+// alike. Single launches vary by a third: with 101 of each, the ratio of the medians still
+// differed by 3% between runs of the same programs.
+constexpr int Launches = 201;
 
 XvfbSession display;
 std::vector<double> editorMemory;
