@@ -74,13 +74,14 @@ void ImageControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
     const QPoint inside = contentsRect().topLeft();
-    if (ratio > 1) {
+    if (blankColor) {
+        // One colour at any ratio: no sharp copy needed.
+        painter.fillRect(QRect(inside, picture.size()), QColor(*blankColor));
+    } else if (ratio > 1) {
         // From a whole device pixel, so the picture's pixels meet the screen's one to one.
         const QPointF origin(std::round(inside.x() * ratio) / ratio,
                              std::round(inside.y() * ratio) / ratio);
         painter.drawImage(origin, sharpImage(ratio));
-    } else if (blankColor) {
-        painter.fillRect(QRect(inside, picture.size()), QColor(*blankColor));
     } else {
         painter.drawImage(inside, picture);
     }
