@@ -48,7 +48,7 @@ constexpr std::array<OutputFormat, 6> Formats{{
      "ajustado y centrado, en trazos y texto con sus letras, para imprimir",
      pdfWriter},
     {"xlsx", false, true,
-     "un libro de hojas de cálculo, una hoja por fichero con su nombre: textos,\n"
+     "un libro de cálculo, una hoja por fichero con su nombre: los textos,\n"
      "colores, letras, estilos, alineación, anchos, altos y líneas",
      xlsxWriter},
     {"csv", false, false, "los textos solos, en UTF-8, separados por comas", csvWriter},

@@ -23,10 +23,10 @@ QString forms() {
 QString formats() {
     QString text;
     for (const OutputFormat& format : outputFormats())
-        text += QStringLiteral("  .%1  %2\n")
-                    .arg(QLatin1String(format.name),
-                         QString::fromUtf8(format.usage)
-                             .replace(QLatin1Char('\n'), QStringLiteral("\n        ")));
+        text += QStringLiteral("  %1  %2\n")
+                    .arg(QLatin1Char('.') + QLatin1String(format.name), -5)
+                    .arg(QString::fromUtf8(format.usage)
+                             .replace(QLatin1Char('\n'), QStringLiteral("\n         ")));
     return text;
 }
 

@@ -6,7 +6,7 @@ quelvara_run_packages=(
   cmake ninja-build g++ dpkg-dev
   qt6-base-dev qt6-translations-l10n qt6-wayland libxcb1-dev libzstd-dev
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra
-  libxlsxwriter-dev
+  pkg-config libxlsxwriter-dev zlib1g-dev
 )
 # What the tests, benchmarks, fuzzers and package checks add.
 quelvara_test_packages=(

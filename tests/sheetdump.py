@@ -4,6 +4,7 @@ import json
 import sys
 
 import openpyxl
+from openpyxl.utils.escape import unescape
 
 
 def color(c):
@@ -16,7 +17,7 @@ def side(s):
 
 def cell(c):
     return {
-        "value": c.value,
+        "value": unescape(c.value) if isinstance(c.value, str) else c.value,
         "font": c.font.name,
         "size": c.font.sz,
         "bold": bool(c.font.b),
@@ -40,7 +41,12 @@ def sheet(ws):
         if dim.width is not None and dim.customWidth:
             for index in range(dim.min, dim.max + 1):
                 widths[index - 1] = dim.width
-    heights = {r - 1: d.height for r, d in ws.row_dimensions.items() if d.height is not None}
+    # A row as high as the sheet's default carries no height of its own.
+    default = ws.sheet_format.defaultRowHeight
+    heights = {}
+    for r in range(1, ws.max_row + 1):
+        height = ws.row_dimensions[r].height if r in ws.row_dimensions else None
+        heights[r - 1] = default if height is None else height
     rows = [[cell(c) for c in row] for row in ws.iter_rows()]
     return {"name": ws.title, "widths": widths, "heights": heights, "cells": rows}
 
