@@ -1,17 +1,15 @@
 #include "export/csvwriter.h"
 
 #include "document/timetable.h"
-#include "document/windows1252.h"
 #include "editor/editorcore.h"
-
-#include <QString>
+#include "export/utf8text.h"
 
 namespace quelvara {
 
 namespace {
 
 void appendField(QByteArray& text, const std::string& stored) {
-    const QByteArray field = QString::fromStdU16String(decodeWindows1252(stored)).toUtf8();
+    const QByteArray field = QByteArray::fromStdString(utf8Of(stored));
     if (!field.contains(',') && !field.contains('"') && !field.contains('\r') &&
         !field.contains('\n')) {
         text += field;

@@ -1,8 +1,8 @@
 #include "export/sheetbook.h"
 
 #include "document/timetable.h"
-#include "document/windows1252.h"
 #include "editor/editorcore.h"
+#include "export/utf8text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -82,17 +82,16 @@ bool SheetBook::addTable(const Timetable& table, const QString& name) {
     if (!sheet)
         return false;
     setGeometry(sheet, table);
+    std::string text;
     for (const Cell& cell : table.cells()) {
         lxw_format* format = formats->formatOf(cell, table);
         const auto row = lxw_row_t(cell.row);
         const auto column = lxw_col_t(cell.column);
+        text.clear();
+        appendUtf8(text, cell.text);
         const lxw_error written =
-            cell.text.empty()
-                ? worksheet_write_blank(sheet, row, column, format)
-                : worksheet_write_string(
-                      sheet, row, column,
-                      QString::fromStdU16String(decodeWindows1252(cell.text)).toUtf8().constData(),
-                      format);
+            text.empty() ? worksheet_write_blank(sheet, row, column, format)
+                         : worksheet_write_string(sheet, row, column, text.c_str(), format);
         if (written != LXW_NO_ERROR)
             return false;
     }

@@ -2,9 +2,8 @@
 
 #include "document/cell.h"
 #include "document/timetable.h"
-#include "document/windows1252.h"
+#include "export/utf8text.h"
 
-#include <QString>
 #include <algorithm>
 #include <xlsxwriter.h>
 
@@ -86,8 +85,7 @@ lxw_format* SheetFormats::make(const SheetLook& look) const {
     }
     format_set_font_color(format, lxwColor(look.text));
     if (!look.font.empty())
-        format_set_font_name(
-            format, QString::fromStdU16String(decodeWindows1252(look.font)).toUtf8().constData());
+        format_set_font_name(format, utf8Of(look.font).c_str());
     if (look.points > 0)
         format_set_font_size(format, look.points);
     if (look.styles & StyleBold)
