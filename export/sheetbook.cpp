@@ -15,6 +15,8 @@ namespace quelvara {
 
 namespace {
 
+constexpr std::uint8_t A4Paper = 9;
+
 int pixelsBetween(std::int32_t from, std::int32_t to, int most) {
     return int(std::clamp<long long>(static_cast<long long>(to) - from, 0, most));
 }
@@ -82,6 +84,10 @@ bool SheetBook::addTable(const Timetable& table, const QString& name) {
     if (!sheet)
         return false;
     setGeometry(sheet, table);
+    // Printed as the PDF export prints it: the whole table on one A4 landscape page.
+    worksheet_set_paper(sheet, A4Paper);
+    worksheet_set_landscape(sheet);
+    worksheet_fit_to_pages(sheet, 1, 1);
     std::string text;
     for (const Cell& cell : table.cells()) {
         lxw_format* format = formats->formatOf(cell, table);
