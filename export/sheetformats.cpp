@@ -45,6 +45,14 @@ lxw_color_t lxwColor(std::int64_t rgb) {
     return rgb == 0 ? lxw_color_t(LXW_COLOR_BLACK) : lxw_color_t(rgb);
 }
 
+// A damaged work file may hold control characters in a font name, where the workbook's XML
+// cannot carry them (a text it can), and no reader would open the workbook.
+std::string fontName(const std::string& stored) {
+    std::string name = utf8Of(stored);
+    std::erase_if(name, [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    return name;
+}
+
 } // namespace
 
 // As the renderer paints it: "default" fills with the line colour, "none" leaves the paper, and
@@ -85,7 +93,7 @@ lxw_format* SheetFormats::make(const SheetLook& look) const {
     }
     format_set_font_color(format, lxwColor(look.text));
     if (!look.font.empty())
-        format_set_font_name(format, utf8Of(look.font).c_str());
+        format_set_font_name(format, fontName(look.font).c_str());
     if (look.points > 0)
         format_set_font_size(format, look.points);
     if (look.styles & StyleBold)

@@ -251,6 +251,26 @@ private slots:
         QVERIFY(width > TableAreaWidth && height > TableAreaHeight);
     }
 
+    // A damaged work file's font name with control characters still gives a workbook that
+    // opens; the characters its XML cannot carry are left out.
+    void damagedFontNameStillOpens() {
+        Timetable table;
+        table.createTimetable(2, 1, Black, 1);
+        table.cellAt(0, 0).format.fontName = "Ari\x02\x1f"
+                                             "al";
+        table.cellAt(1, 0).text = "a\x01"
+                                  "b";
+        SheetBook book;
+        QVERIFY(book.addTable(table, QStringLiteral("Dañada")));
+        testsupport::writeBytes(path("danada.xlsx"), book.finish());
+        const QJsonObject read = readBack(path("danada.xlsx"));
+        QVERIFY2(!read.contains("error"), qPrintable(read["error"].toString()));
+        const QJsonArray cells = read["sheets"][0]["cells"][0].toArray();
+        QCOMPARE(cells[0]["font"].toString(), QStringLiteral("Arial"));
+        QCOMPARE(cells[1]["value"].toString(), QStringLiteral("a\x01"
+                                                              "b"));
+    }
+
     void sheetNames_data() {
         QTest::addColumn<QStringList>("wanted");
         QTest::addColumn<QStringList>("given");
