@@ -54,7 +54,7 @@ QString usageText() {
                "                            van a un .pdf\n"
                "  -d, --output-dir CARPETA  una salida por fichero de trabajo en CARPETA, con\n"
                "                            su nombre (semana.log da CARPETA/semana.pdf);\n"
-               "                            CARPETA se crea si falta (su carpeta no)\n"
+               "                            CARPETA se crea si falta, pero no las de encima\n"
                "  --format FORMATO          el formato de las salidas de -d: %1\n"
                "  --scale N                 la escala de un .png, de %2 a %3 (1 si no se da)\n"
                "  -h, --help                esta ayuda\n"
