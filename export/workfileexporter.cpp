@@ -90,6 +90,9 @@ WorkFileExporter::Outcome WorkFileExporter::make(const ExportJob& job, const Exp
 // is passed over while a later candidate is a file, so a class's folder beside its work file
 // does not hide it. Empty when nothing of these names exists.
 std::string WorkFileExporter::locate(const std::string& workFile) const {
+    // An empty name is no name, as in the prompt, not the hidden file ".log".
+    if (workFile.empty())
+        return {};
     std::vector<std::string> candidates{workFile, workFile + ".log"};
     if (workFile.find('/') == std::string::npos && !dataFolder.empty()) {
         candidates.push_back(dataFolder + workFile);
