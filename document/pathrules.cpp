@@ -1,41 +1,33 @@
 #include "document/pathrules.h"
 
-#include "document/windows1252.h"
-
 #include <filesystem>
 #include <system_error>
 
 namespace quelvara {
 
+namespace {
+
+// Every byte of UTF-8 but the continuation bytes starts a character.
+bool startsCharacter(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+}
+
+} // namespace
+
 std::string cutWorkName(std::string name) {
-    if (name.size() > WorkNameMax) {
-        name.resize(WorkNameMax);
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (startsCharacter(name[i]) && ++characters > WorkNameMax) {
+            name.resize(i);
+            break;
+        }
     }
     return name;
 }
 
-// Windows-1252 decodes to the basic plane only, so every unit is one character.
-std::string fileSystemName(std::string_view windows1252) {
-    std::string utf8;
-    utf8.reserve(windows1252.size() * 2);
-    for (const char16_t c : decodeWindows1252(windows1252)) {
-        if (c < 0x80) {
-            utf8.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            utf8.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            utf8.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            utf8.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return utf8;
-}
-
 std::string workFilePath(std::string_view folder, std::string_view workName) {
     std::string path(folder);
-    path.append(fileSystemName(workName)).append(".log");
+    path.append(workName).append(".log");
     return path;
 }
 

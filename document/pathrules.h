@@ -9,14 +9,12 @@ namespace quelvara {
 
 inline constexpr std::size_t WorkNameMax = 255;
 
-// A typed name as stored for the run: Windows-1252, at most 255 characters.
+// A typed name as stored for the run: UTF-8, the file system's encoding, in any script; at most
+// 255 characters (not bytes), cut between characters.
 std::string cutWorkName(std::string name);
 
-// Windows-1252 text in the file system's encoding (UTF-8).
-std::string fileSystemName(std::string_view windows1252);
-
-// `folder` (file system encoding, ending with "/") + the name as typed + ".log", the extension
-// always appended. Returned in the file system's encoding.
+// `folder` (ending with "/") + the name as typed + ".log", the extension always appended, all in
+// the file system's encoding. A name the file system finds too long in bytes opens nothing.
 std::string workFilePath(std::string_view folder, std::string_view workName);
 
 // True when a file or a folder of that name exists; false for a name with a wildcard.

@@ -7,14 +7,32 @@
 
 namespace quelvara {
 
+namespace {
+
+// The record a reader rebuilds the table from carries the lines the table is drawn with, which
+// a cancelled "Nuevo" may have changed after the cells were made.
+Cell firstRecordCell(const Timetable& table) {
+    Cell first = table.cellAt(0, 0);
+    first.tableColumns = table.columnCount();
+    first.tableRows = table.rowCount();
+    first.tableLineThickness = table.lineThickness;
+    first.tableLineColor = table.lineColor;
+    return first;
+}
+
+} // namespace
+
 std::vector<std::uint8_t> encodeWorkFile(const Timetable& table) {
     std::vector<std::uint8_t> bytes(table.cells().size() * CellRecordSize);
-    std::size_t k = 0;
-    for (int r = 0; r < table.rowCount(); ++r) {
-        for (int c = 0; c < table.columnCount(); ++c, ++k) {
-            encodeCell(table.cellAt(c, r),
-                       std::span(bytes).subspan(k * CellRecordSize).first<CellRecordSize>());
-        }
+    if (bytes.empty()) {
+        return bytes;
+    }
+    const auto record = [&](std::size_t k) {
+        return std::span(bytes).subspan(k * CellRecordSize).first<CellRecordSize>();
+    };
+    encodeCell(firstRecordCell(table), record(0));
+    for (std::size_t k = 1; k < table.cells().size(); ++k) {
+        encodeCell(table.cells()[k], record(k));
     }
     return bytes;
 }

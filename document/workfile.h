@@ -16,7 +16,8 @@ enum class WorkFileRead {
     BadCounts,  // the first record's counts lie outside the table limits
 };
 
-// One record per cell in row order, each with the cell's own table copies.
+// One record per cell in row order. The first record carries the table's own counts and lines;
+// every other one its cell's stored copies, so a table read and saved unchanged keeps its bytes.
 std::vector<std::uint8_t> encodeWorkFile(const Timetable& table);
 
 // Takes size div 436 records: the first one's table settings give a zeroed grid, then every

@@ -219,8 +219,12 @@ void DrawSurface::Impl::drawText(const QString& text, const SurfaceFont& font) {
         rec->addText(std::move(op));
     const QFontMetrics& fm = m.metrics();
     const int thickness = std::max(1, fm.lineWidth());
-    if (m.font().underline())
-        fillStrip(strip(baseline + fm.underlinePos(), thickness), color.rgb());
+    if (m.font().underline()) {
+        // Small sizes put the underline below the band, where it would be clipped away: it
+        // keeps its thickness on the band's last rows instead.
+        const long long lastTop = y + font.lineHeight - thickness;
+        fillStrip(strip(std::min(baseline + fm.underlinePos(), lastTop), thickness), color.rgb());
+    }
     if (m.font().strikeOut())
         fillStrip(strip(baseline - fm.strikeOutPos() - thickness / 2, thickness), color.rgb());
 }

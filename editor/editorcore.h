@@ -75,7 +75,7 @@ public:
     const Timetable& timetable() const { return table; }
     bool hasTable() const { return tablePresent; }
     const QString& programFolder() const { return folder; }
-    const std::string& workName() const { return name; } // Windows-1252
+    const std::string& workName() const { return name; } // UTF-8, as typed
     void setWorkName(std::string value) { name = std::move(value); }
     CellEditState& cellEditState() { return editState; }
     const CellEditState& cellEditState() const { return editState; }

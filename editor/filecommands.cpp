@@ -1,7 +1,6 @@
 #include "editor/filecommands.h"
 
 #include "document/pathrules.h"
-#include "document/windows1252.h"
 #include "document/workfileio.h"
 #include "draw/croppedexport.h"
 #include "editor/editorcore.h"
@@ -39,7 +38,7 @@ QString FileCommands::overwriteQuestion() {
 }
 
 QString FileCommands::workNameText() const {
-    return QString::fromStdU16String(decodeWindows1252(core.workName()));
+    return QString::fromStdString(core.workName());
 }
 
 QString FileCommands::workFileMessage(const char* outcome) const {

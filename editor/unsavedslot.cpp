@@ -57,7 +57,7 @@ bool UnsavedSlot::take() {
 // locking through the old file.
 bool UnsavedSlot::tryLock(int candidate) {
     FileSystem& system = fileSystem();
-    const std::string lockPath = folder + fileSystemName("." + slotName(candidate) + ".lock");
+    const std::string lockPath = folder + "." + slotName(candidate) + ".lock";
     const int fd =
         system.openat(AT_FDCWD, lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {

@@ -103,6 +103,7 @@ void filePerWorkFile(ExportOptions& options, const Arguments& arguments) {
         return refuse(options, QStringLiteral("-d necesita una carpeta"));
     if (!folder.ends_with('/'))
         folder += '/';
+    options.outputFolder = folder;
     std::set<std::string> outputs;
     for (const QString& name : arguments.names) {
         const std::string input = bytesOf(name);

@@ -19,6 +19,7 @@ struct ExportJob {
 // file system holds can be read and written; only messages show them decoded.
 struct ExportOptions {
     std::vector<ExportJob> jobs; // one, or with -d one per work file
+    std::string outputFolder;    // -d's, ending in "/"; empty without -d
     const OutputFormat* format = nullptr;
     int scale = 1;
     bool help = false;

@@ -3,6 +3,7 @@
 #include "document/workfileio.h"
 #include "draw/croppedexport.h"
 #include "export/forkedjobs.h"
+#include "export/outputfolder.h"
 #include "export/outputformats.h"
 #include "export/tablewriter.h"
 #include "export/writeproblem.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quelvara {
 
@@ -21,6 +23,11 @@ constexpr int MaxWorkers = 8;
 bool exists(const std::string& path) {
     struct stat status;
     return ::stat(path.c_str(), &status) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
+bool isFolder(const std::string& path) {
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 } // namespace
@@ -37,6 +44,18 @@ WorkFileExporter::Outcome WorkFileExporter::run(const ExportOptions& options) {
     for (const JobResult& file : files)
         if (file.outcome != Done)
             return fail(Outcome(file.outcome), file.message);
+    bool made = false;
+    if (const Outcome folder = makeFolder(options.outputFolder, made); folder != Done)
+        return folder;
+    const Outcome written = writeAll(options, files);
+    // An empty folder is all a failed batch would leave; one that holds anything stays.
+    if (written != Done && made)
+        ::rmdir(folderPath(options.outputFolder).c_str());
+    return written;
+}
+
+WorkFileExporter::Outcome WorkFileExporter::writeAll(const ExportOptions& options,
+                                                     const std::vector<JobResult>& files) {
     for (std::size_t i = 0; i < files.size(); ++i)
         if (const Outcome written =
                 writeBytes(options.jobs[i].output, files[i].bytes,
@@ -45,6 +64,15 @@ WorkFileExporter::Outcome WorkFileExporter::run(const ExportOptions& options) {
             written != Done)
             return written;
     return Done;
+}
+
+WorkFileExporter::Outcome WorkFileExporter::makeFolder(const std::string& folder, bool& made) {
+    const FileError error = makeOutputFolder(folder, made);
+    if (error.ok())
+        return Done;
+    const std::string path = folderPath(folder);
+    return fail(WriteFailed, QStringLiteral("no se pudo crear la carpeta %1: %2")
+                                 .arg(shownName(path), writeProblem(path, error)));
 }
 
 WorkFileExporter::Outcome WorkFileExporter::make(const ExportJob& job, const ExportOptions& options,
@@ -65,19 +93,40 @@ WorkFileExporter::Outcome WorkFileExporter::make(const ExportJob& job, const Exp
     return Done;
 }
 
+// The name as given, then with ".log", here and then (a bare name) in the data folder. A folder
+// is passed over while a later candidate is a file, so a class's folder beside its work file
+// does not hide it. Empty when nothing of these names exists.
+std::string WorkFileExporter::locate(const std::string& workFile) const {
+    // An empty name is no name, as in the prompt, not the hidden file ".log".
+    if (workFile.empty())
+        return {};
+    std::vector<std::string> candidates{workFile, workFile + ".log"};
+    if (workFile.find('/') == std::string::npos && !dataFolder.empty()) {
+        candidates.push_back(dataFolder + workFile);
+        candidates.push_back(dataFolder + workFile + ".log");
+    }
+    std::string found;
+    for (const std::string& candidate : candidates) {
+        if (!exists(candidate))
+            continue;
+        if (!isFolder(candidate))
+            return candidate;
+        if (found.empty())
+            found = candidate;
+    }
+    return found;
+}
+
 WorkFileExporter::Outcome WorkFileExporter::read(const std::string& workFile) {
-    std::string path = workFile;
+    const std::string path = locate(workFile);
     const bool bare = workFile.find('/') == std::string::npos;
-    if (bare && !exists(path) && !dataFolder.empty())
-        path = dataFolder + workFile;
-    if (!exists(path))
-        return fail(
-            Missing,
-            bare && !dataFolder.empty()
-                ? QStringLiteral("no existe el fichero de trabajo %1 ni en la "
-                                 "carpeta actual ni en %2")
-                      .arg(shownName(workFile), shownName(dataFolder))
-                : QStringLiteral("no existe el fichero de trabajo %1").arg(shownName(workFile)));
+    const QString names = QStringLiteral("%1 ni %1.log").arg(shownName(workFile));
+    if (path.empty())
+        return fail(Missing, bare && !dataFolder.empty()
+                                 ? QStringLiteral("no existe el fichero de trabajo %1, ni en la "
+                                                  "carpeta actual ni en %2")
+                                       .arg(names, shownName(dataFolder))
+                                 : QStringLiteral("no existe el fichero de trabajo %1").arg(names));
     const QString name = shownName(path);
     switch (loadWorkFile(path, core.timetable())) {
     case WorkFileRead::Read:

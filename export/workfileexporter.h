@@ -2,6 +2,7 @@
 
 #include "editor/editorcore.h"
 #include "export/exportoptions.h"
+#include "export/forkedjobs.h"
 #include "files/atomicfile.h"
 
 #include <QByteArray>
@@ -14,7 +15,9 @@ namespace quelvara {
 // Turns work files into the picture "Exportar a Bitmap Cortado" makes right after "Leer" of
 // each, through the same editor core, with no window. Every input is read and drawn before
 // anything is written, so one bad input writes nothing. A work file named without a folder
-// that the current folder lacks is looked for in `dataFolder` (ending in "/", or empty).
+// that the current folder lacks is looked for in `dataFolder` (ending in "/", or empty); a name
+// is also found with ".log" appended, as the editor's file name prompt makes it. The folder of a
+// -d batch is made when it is missing, and removed again when nothing could be written.
 class WorkFileExporter {
 public:
     enum Outcome { Done = 0, BadArguments = 2, Missing = 3, Refused = 4, WriteFailed = 5 };
@@ -26,6 +29,9 @@ public:
 
 private:
     Outcome make(const ExportJob& job, const ExportOptions& options, QByteArray& bytes);
+    Outcome writeAll(const ExportOptions& options, const std::vector<JobResult>& files);
+    Outcome makeFolder(const std::string& folder, bool& made);
+    std::string locate(const std::string& workFile) const;
     Outcome read(const std::string& workFile);
     // Reads the work file and checks its table can be drawn at `scale`.
     Outcome readDrawable(const std::string& workFile, int scale);

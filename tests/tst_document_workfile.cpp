@@ -95,6 +95,7 @@ private slots:
     void secondSaveReplacesTheFirst();
     void replacesAReadOnlyFile();
     void longestTextAndStoredValuesSurvive();
+    void firstRecordCarriesTheLinesInEffect();
     void readsDamagedFiles_data();
     void readsDamagedFiles();
     void refusesWhatCannotBeRead();
@@ -104,9 +105,17 @@ void WorkFileTest::pathRules() {
     QCOMPARE(workFilePath("/datos/Quelvara/", "semana"), std::string("/datos/Quelvara/semana.log"));
     QCOMPARE(workFilePath("/d/", "semana.log"), std::string("/d/semana.log.log"));
     QCOMPARE(workFilePath("/d/", "  "), std::string("/d/  .log"));
-    // Windows-1252 "año€" reaches the file system as UTF-8, never as raw bytes.
-    QCOMPARE(workFilePath("/d/", "a\xF1o\x80"), std::string("/d/a\xC3\xB1o\xE2\x82\xAC.log"));
+    // A name is the file name as typed, in any script: "Горарій".
+    QCOMPARE(workFilePath("/d/", "\xD0\x93\xD0\xBE\xD1\x80\xD0\xB0\xD1\x80\xD1\x96\xD0\xB9"),
+             std::string("/d/\xD0\x93\xD0\xBE\xD1\x80\xD0\xB0\xD1\x80\xD1\x96\xD0\xB9.log"));
+    // 255 characters are kept, however many bytes each takes, and none is cut in two.
     QCOMPARE(cutWorkName(std::string(300, 'x')), std::string(255, 'x'));
+    std::string mixed;
+    for (int i = 0; i < 150; ++i)
+        mixed += "\xD0\x93\xF0\x9F\x93\x85"; // "Г" and a calendar sign: 2 and 4 bytes
+    const std::string kept = cutWorkName(mixed);
+    QCOMPARE(kept.size(), std::size_t(127 * 6 + 2));
+    QVERIFY(mixed.starts_with(kept));
 
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString() + "/";
@@ -189,6 +198,27 @@ void WorkFileTest::longestTextAndStoredValuesSurvive() {
     compareTables(read, table);
 }
 
+// Lines changed after the cells were made (a cancelled "Nuevo") go into the record the table is
+// rebuilt from; the other records keep their cells' copies.
+void WorkFileTest::firstRecordCarriesTheLinesInEffect() {
+    Timetable table = namedTable(3, 2);
+    const QByteArray unchanged = toBytes(encodeWorkFile(table));
+    table.lineThickness = 7;
+    table.lineColor = rgb(200, 0, 0);
+    const QByteArray file = toBytes(encodeWorkFile(table));
+
+    Cell first = table.cellAt(0, 0);
+    first.tableLineThickness = 7;
+    first.tableLineColor = rgb(200, 0, 0);
+    QCOMPARE(recordOf(file, 0).toHex(), recordBytes(first).toHex());
+    QCOMPARE(file.mid(436).toHex(), unchanged.mid(436).toHex());
+
+    Timetable read;
+    QCOMPARE(decodeWorkFile(spanOf(file), read), WorkFileRead::Read);
+    QCOMPARE(read.lineThickness, 7);
+    QCOMPARE(read.lineColor, rgb(200, 0, 0));
+}
+
 void WorkFileTest::readsDamagedFiles_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<WorkFileRead>("outcome");
@@ -233,11 +263,17 @@ void WorkFileTest::readsDamagedFiles_data() {
         QTest::newRow(name) << valid + recordBytes(outside) << read << valid;
     }
 
-    // The first record only sets the table; the cell it names lies outside.
+    // The first record only sets the table; the cell it names lies outside, so cell (0, 0) is
+    // empty. Its record, written again, still carries the table, so the file reads back.
     QByteArray firstOutside = valid;
     setInt16(firstOutside, 16, 9);
+    Cell emptyFirst;
+    emptyFirst.tableColumns = table.columnCount();
+    emptyFirst.tableRows = table.rowCount();
+    emptyFirst.tableLineThickness = table.lineThickness;
+    emptyFirst.tableLineColor = table.lineColor;
     QTest::newRow("first record outside")
-        << firstOutside << read << QByteArray(436, '\0') + valid.mid(436);
+        << firstOutside << read << recordBytes(emptyFirst) + valid.mid(436);
 
     QByteArray unterminated = recordOf(valid, 0);
     unterminated.replace(28, 100, QByteArray(100, 'F'));

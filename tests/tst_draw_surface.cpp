@@ -1,5 +1,7 @@
+#include "document/cell.h"
 #include "draw/colorconv.h"
 #include "draw/drawsurface.h"
+#include "draw/fontmeasurer.h"
 #include "draw/fontsetup.h"
 
 #include <QGuiApplication>
@@ -543,6 +545,39 @@ private slots:
         const auto columns = inkColumns(bitmap);
         QCOMPARE(columns.size(), 1);
         QCOMPARE(columns.first(), qMakePair(2, last));
+    }
+
+    // Where the face puts it below the line's band (Courier New at 6 points), the underline
+    // moves up into the band's last rows rather than being clipped away.
+    void underlineShowsAtEverySize_data() {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<int>("leading");
+        for (const char* face :
+             {"Times New Roman", "Arial", "Courier New", "MS Sans Serif", "Tahoma"}) {
+            QTest::addRow("%s", face) << QString::fromLatin1(face) << 0;
+            QTest::addRow("%s, Leading", face) << QString::fromLatin1(face) << int(StyleLeading);
+        }
+    }
+
+    void underlineShowsAtEverySize() {
+        QFETCH(QString, face);
+        QFETCH(int, leading);
+        for (int points = 6; points <= 70; ++points) {
+            const SurfaceFont* font = surface->requestFont(face, points, StyleUnderline | leading);
+            bitmap = filled(120, font->lineHeight + 20, White);
+            surface->attachTarget(bitmap);
+            surface->selectFont(font);
+            surface->setColors(Black, NoColor);
+            surface->setPosition(0, 10);
+            // Blanks draw no glyph: all the ink is the underline's.
+            surface->printLine("   ");
+            const QRect ink = inkBounds(bitmap);
+            const int thickness = std::max(1, font->measurer->metrics().lineWidth());
+            const QString at = QStringLiteral("%1 points").arg(points);
+            QVERIFY2(!ink.isEmpty(), qPrintable(at));
+            QVERIFY2(ink.top() >= 10 && ink.bottom() < 10 + font->lineHeight, qPrintable(at));
+            QVERIFY2(ink.height() == thickness, qPrintable(at));
+        }
     }
 };
 

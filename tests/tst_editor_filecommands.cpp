@@ -1,5 +1,6 @@
 #include "document/pathrules.h"
 #include "document/workfile.h"
+#include "draw/colorconv.h"
 #include "draw/fontsetup.h"
 #include "editor/editorcore.h"
 #include "editor/filecommands.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -24,6 +26,19 @@ using testsupport::writeBytes;
 namespace {
 
 constexpr ColorRef Blue = rgb(0, 0, 255);
+constexpr ColorRef Red = rgb(255, 0, 0);
+
+// The colour and rows of the line between the first two rows, where it crosses the middle of the
+// first column. Both cells draw their border there, one row apart: a pen of 5 gives 6 rows.
+QPair<ColorRef, int> middleLine(const QImage& picture, const Timetable& table) {
+    const int x = table.cellWidth() / 2;
+    const int border = table.cellHeight() + 1;
+    const QRgb line = picture.pixel(x, border);
+    int rows = 0;
+    for (int y = border - table.cellHeight() / 2; y < border + table.cellHeight() / 2; ++y)
+        rows += picture.pixel(x, y) == line ? 1 : 0;
+    return {fromQRgb(line), rows};
+}
 
 QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
@@ -98,7 +113,14 @@ private:
     bool mounted = false;
 };
 
-enum class SaveFailure { MissingFolder, ParentIsAFile, Wildcard, FolderInTheWay, FullMedium };
+enum class SaveFailure {
+    MissingFolder,
+    ParentIsAFile,
+    Wildcard,
+    FolderInTheWay,
+    FullMedium,
+    NameTooLong
+};
 
 } // namespace
 
@@ -113,6 +135,8 @@ private slots:
     void refusedFilesChangeNothing_data();
     void refusedFilesChangeNothing();
     void readShowsTheTableSaved();
+    void savedLinesAreTheLinesShownAfterACancelledNew();
+    void workNamesInAnyScriptNameTheFiles();
     void failedSavesKeepThePreviousFile_data();
     void failedSavesKeepThePreviousFile();
     void readOnlyWorkFileIsReplaced();
@@ -166,7 +190,7 @@ void FileCommandsTest::refusedFilesChangeNothing() {
     const QString message = QStringLiteral("Fichero de trabajo : \r\na\u00F1o\r\n") + outcome;
 
     Run fresh(dir.path());
-    fresh.core.setWorkName("a\xF1o");
+    fresh.core.setWorkName("a\xC3\xB1o");
     const CommandResult first = fresh.files.readWorkFile();
     QCOMPARE(first.message, message);
     QVERIFY(!first.caption && !first.enableTableCommands);
@@ -177,7 +201,7 @@ void FileCommandsTest::refusedFilesChangeNothing() {
     editing.makeTable(3, 2);
     const auto cells = editing.core.timetable().cells();
     const QImage shown = editing.area.copy();
-    editing.core.setWorkName("a\xF1o");
+    editing.core.setWorkName("a\xC3\xB1o");
     QCOMPARE(editing.files.readWorkFile().message, message);
     QVERIFY(editing.core.hasTable());
     QVERIFY(editing.core.timetable().cells() == cells);
@@ -216,6 +240,67 @@ void FileCommandsTest::readShowsTheTableSaved() {
     QCOMPARE(after.core.rightMouseMode, FavouriteColors);
 }
 
+// A cancelled "Nuevo" keeps its line choices, and the table is drawn with them: the screen, the
+// exported bitmap and the saved file show one colour and one thickness, also on the next "Leer".
+void FileCommandsTest::savedLinesAreTheLinesShownAfterACancelledNew() {
+    QTemporaryDir dir;
+    Timetable thin;
+    thin.createTimetable(3, 2, Black, 1);
+    writeBytes(dir.filePath("semana.log"), toBytes(encodeWorkFile(thin)));
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+
+    Run run(dir.path());
+    run.core.setWorkName("semana");
+    QVERIFY(run.files.readWorkFile().caption);
+    const TableLines before = run.core.tableLines();
+    run.core.timetable().lineThickness = 5;
+    run.core.timetable().lineColor = Red;
+    run.core.linesChanged(before);
+    const Cell edited = run.core.timetable().cellAt(1, 0);
+    run.core.timetable().cellAt(1, 0).text = "Recreo";
+    run.core.cellChanged(QPoint(1, 0), edited);
+    const CommandResult exported = run.files.exportBitmap();
+    const CommandResult saved = run.files.saveWorkFile();
+
+    Run next(dir.path());
+    next.core.setWorkName("semana");
+    const CommandResult read = next.files.readWorkFile();
+    QDir::setCurrent(previous);
+    QCOMPARE(exported.message, QStringLiteral("Exportado a bitmap cortado .."));
+    QVERIFY(!saved.message);
+    QVERIFY(read.caption);
+
+    const Timetable& table = run.core.timetable();
+    const QPair<ColorRef, int> shown{Red, 6};
+    QCOMPARE(middleLine(run.area, table), shown);
+    QCOMPARE(middleLine(QImage(dir.filePath("semana.bmp")), table), shown);
+    QCOMPARE(next.core.timetable().lineThickness, 5);
+    QCOMPARE(next.core.timetable().lineColor, Red);
+    QCOMPARE(next.area, run.area);
+}
+
+// A work name is a file name: kept in its own script for the work file, the bitmap and the
+// messages.
+void FileCommandsTest::workNamesInAnyScriptNameTheFiles() {
+    const QString name = QStringLiteral("\u0413\u043E\u0440\u0430\u0440\u0456\u0439");
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    Run run(dir.path());
+    run.core.setWorkName(name.toStdString());
+    const CommandResult missing = run.files.readWorkFile();
+    run.makeTable(3, 2);
+    const CommandResult saved = run.files.saveWorkFile();
+    const CommandResult exported = run.files.exportBitmap();
+    QDir::setCurrent(previous);
+    QCOMPARE(missing.message, "Fichero de trabajo : \r\n" + name + "\r\nNo Existe ...");
+    QVERIFY(!saved.message);
+    QCOMPARE(exported.message, QStringLiteral("Exportado a bitmap cortado .."));
+    QCOMPARE(fileBytes(dir.filePath(name + ".log")), toBytes(encodeWorkFile(run.core.timetable())));
+    QVERIFY(QFileInfo(dir.filePath(name + ".bmp")).isFile());
+}
+
 void FileCommandsTest::failedSavesKeepThePreviousFile_data() {
     QTest::addColumn<SaveFailure>("failure");
     QTest::addColumn<QString>("message");
@@ -225,6 +310,7 @@ void FileCommandsTest::failedSavesKeepThePreviousFile_data() {
     QTest::newRow("wildcard") << SaveFailure::Wildcard << badName;
     QTest::newRow("folder in the way") << SaveFailure::FolderInTheWay << badName;
     QTest::newRow("full medium") << SaveFailure::FullMedium << QStringLiteral("Err:  61 Disk full");
+    QTest::newRow("name too long in bytes") << SaveFailure::NameTooLong << badName;
 }
 
 void FileCommandsTest::failedSavesKeepThePreviousFile() {
@@ -248,6 +334,10 @@ void FileCommandsTest::failedSavesKeepThePreviousFile() {
         break;
     case SaveFailure::FolderInTheWay:
         QVERIFY(QDir(dir.path()).mkpath("semana.log/inside"));
+        break;
+    case SaveFailure::NameTooLong:
+        // 200 characters, but 400 bytes in the file system.
+        name = QString(200, QChar(0x0413));
         break;
     case SaveFailure::FullMedium:
         folder = dir.filePath("small");

@@ -515,7 +515,7 @@ private slots:
             {});
         row("scale of a pdf", {work, "-d", out, "--format", "pdf", "--scale", "2"}, 2, {});
         row("no work file", {"-d", out, "--format", "pdf"}, 2, {});
-        row("no such folder", {work, week, "-d", path("nada"), "--format", "pdf"}, 5, {});
+        row("no parent folder", {work, week, "-d", path("nada/nueva"), "--format", "pdf"}, 5, {});
     }
 
     void outputFolder() {
@@ -552,8 +552,54 @@ private slots:
         }
     }
 
+    // A missing -d folder is made, though not the folders above it; a batch that writes nothing
+    // leaves no folder behind.
+    void outputFolderIsMade_data() {
+        QTest::addColumn<QByteArray>("folder");
+        QTest::addColumn<Arguments>("inputs");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("written"); // empty: no folder there afterwards
+        QTest::addColumn<QByteArray>("reason");
+        const QByteArray work = path("semana.log");
+        const QByteArray week = path("ejemplo.log");
+        const QByteArray made = path("hecha");
+        const auto row = [](const char* name, const QByteArray& folder, const Arguments& inputs,
+                            const QString& before, int code, const QStringList& written,
+                            const QByteArray& reason) {
+            QTest::newRow(name) << folder << inputs << before << code << written << reason;
+        };
+        row("made", made, {work, week}, {}, 0, {"ejemplo.pdf", "semana.pdf"}, {});
+        row("made, given with a slash", made + '/', {week}, {}, 0, {"ejemplo.pdf"}, {});
+        row("parent missing", path("falta/hecha"), {work}, {}, 5, {},
+            "no se pudo crear la carpeta " + path("falta/hecha") + ": no existe la carpeta " +
+                path("falta"));
+        row("a work file missing", made, {work, path("nada.log")}, {}, 3, {},
+            "no existe el fichero de trabajo " + path("nada.log"));
+        row("writing fails", made, {work}, QStringLiteral("ulimit -f 1; trap '' XFSZ; "), 5, {},
+            "no queda espacio");
+    }
+
+    void outputFolderIsMade() {
+        QFETCH(QByteArray, folder);
+        QFETCH(Arguments, inputs);
+        QFETCH(QString, before);
+        QFETCH(int, code);
+        QFETCH(QStringList, written);
+        QFETCH(QByteArray, reason);
+        QDir(dir.filePath("hecha")).removeRecursively();
+        const Run run =
+            exporter(inputs + Arguments{"-d", folder, "--format", "pdf"}, {{}, {}, before});
+        QCOMPARE(run.code, code);
+        QVERIFY2(run.err.contains(reason), run.err.constData());
+        QCOMPARE(QFileInfo(QFile::decodeName(folder)).isDir(), !written.isEmpty());
+        QCOMPARE(filesIn(QFile::decodeName(folder)), written);
+        QVERIFY(!QFileInfo::exists(dir.filePath("falta")));
+    }
+
     // A bare name the current folder lacks is the editor's work file; a name with a folder is
-    // only where it says.
+    // only where it says. As in the editor's file name prompt, ".log" may be left out, and a
+    // folder of the bare name does not hide the work file.
     void workFilesByName_data() {
         QTest::addColumn<Arguments>("arguments");
         QTest::addColumn<int>("code");
@@ -565,11 +611,18 @@ private slots:
             << Arguments{"doble.log", "doble.pdf"} << 0 << "doble.pdf" << QByteArray("Miércoles");
         QTest::newRow("one per work file") << Arguments{"semana.log", "-d", ".", "--format", "pdf"}
                                            << 0 << "semana.pdf" << QByteArray("Fin");
+        QTest::newRow("the name Grabar asked for")
+            << Arguments{"semana", "semana.pdf"} << 0 << "semana.pdf" << QByteArray("Fin");
+        QTest::newRow("the name Grabar asked for, current folder first")
+            << Arguments{"doble", "doble.pdf"} << 0 << "doble.pdf" << QByteArray("Miércoles");
+        QTest::newRow("the name Grabar asked for, one per work file")
+            << Arguments{"semana", "doble", "-d", "salidas", "--format", "pdf"} << 0
+            << "salidas/semana.pdf" << QByteArray("Fin");
         QTest::newRow("with a folder")
             << Arguments{"./semana.log", "semana.pdf"} << 3 << QString()
-            << QByteArray("no existe el fichero de trabajo ./semana.log\n");
-        QTest::newRow("nowhere") << Arguments{"nada.log", "nada.pdf"} << 3 << QString()
-                                 << QByteArray("nada.log ni en la carpeta actual ni en ") +
+            << QByteArray("no existe el fichero de trabajo ./semana.log ni ./semana.log.log\n");
+        QTest::newRow("nowhere") << Arguments{"nada", "nada.pdf"} << 3 << QString()
+                                 << QByteArray("nada ni nada.log, ni en la carpeta actual ni en ") +
                                         QFile::encodeName(dir.filePath("datos/Quelvara/"));
     }
 
@@ -584,6 +637,7 @@ private slots:
         save(path("datos/Quelvara/semana.log"), sampleTable());
         save(path("datos/Quelvara/doble.log"), sampleTable());
         QVERIFY(QFile::copy(dir.filePath("ejemplo.log"), dir.filePath("oficina/doble.log")));
+        QVERIFY(QDir(dir.path()).mkpath("oficina/semana"));
         const Run run = exporter(arguments, {dir.filePath("oficina"), dir.filePath("datos"), {}});
         QCOMPARE(run.code, code);
         if (code == 0) {

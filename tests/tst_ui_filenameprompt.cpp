@@ -28,6 +28,9 @@ using testsupport::fileBytes;
 
 namespace {
 
+// "Горарій": a work name in another script than the files' own.
+const QString Cyrillic = QStringLiteral("\u0413\u043E\u0440\u0430\u0440\u0456\u0439");
+
 template <class T> T* control(const QWidget& dialog, int id) {
     return dialog.findChild<T*>(QString::number(id));
 }
@@ -216,9 +219,12 @@ void FileNamePromptTest::answers_data() {
     QTest::newRow("blanks only") << QByteArray() << "  " << 7003 << true << QByteArray("  ");
     QTest::newRow("300 characters")
         << QByteArray() << QString(300, 'n') << 7003 << true << QByteArray(255, 'n');
-    QTest::newRow("stored as Windows-1252")
-        << QByteArray() << QStringLiteral("a\u00F1o\u20AC\u4E00") << 7003 << true
-        << QByteArray("a\xF1o\x80?");
+    QTest::newRow("any script, as typed")
+        << QByteArray() << Cyrillic + QStringLiteral(" a\u00F1o\u20AC\u4E00") << 7003 << true
+        << Cyrillic.toUtf8() + " a\xC3\xB1o\xE2\x82\xAC\xE4\xB8\x80";
+    QTest::newRow("300 characters of two bytes")
+        << QByteArray() << QString(300, QChar(0x0413)) << 7003 << true
+        << QString(255, QChar(0x0413)).toUtf8();
 }
 
 void FileNamePromptTest::answers() {
@@ -269,7 +275,7 @@ void FileNamePromptTest::secondShowingHoldsTheName() {
     EditorCore core(QStringLiteral("/nowhere/"));
     QWidget owner;
     whenShown<FileNamePrompt>([](FileNamePrompt& prompt) {
-        control<QLineEdit>(prompt, 7001)->insert(QStringLiteral("a\u00F1o"));
+        control<QLineEdit>(prompt, 7001)->insert(Cyrillic);
         click(prompt, 7003);
     });
     QVERIFY(askWorkName(&owner, core));
@@ -279,7 +285,7 @@ void FileNamePromptTest::secondShowingHoldsTheName() {
         click(prompt, 7003);
     });
     QVERIFY(askWorkName(&owner, core));
-    QCOMPARE(shown, QStringLiteral("a\u00F1o"));
+    QCOMPARE(shown, Cyrillic);
 }
 
 void FileNamePromptTest::typingReplacesTheOfferedName_data() {

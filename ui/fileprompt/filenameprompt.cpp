@@ -1,7 +1,6 @@
 #include "ui/fileprompt/filenameprompt.h"
 
 #include "document/pathrules.h"
-#include "document/windows1252.h"
 #include "editor/editorcore.h"
 #include "ui/controls/controltable.h"
 #include "ui/controls/dialogfont.h"
@@ -55,7 +54,7 @@ FileNamePrompt::FileNamePrompt(EditorCore& core, QWidget* owner)
     setWindowModality(Qt::WindowModal);
     setFont(roundedDialogFont(FileNamePromptFontPoints));
     buildLayout();
-    nameBox->setText(QString::fromStdU16String(decodeWindows1252(core.workName())));
+    nameBox->setText(QString::fromStdString(core.workName()));
     // Selected, so a typed name replaces the offered one and an arrow key keeps it.
     nameBox->selectAll();
     connect(findControl<QPushButton>(this, FileNameAccept), &QPushButton::clicked, this,
@@ -81,7 +80,7 @@ void FileNamePrompt::buildLayout() {
 
 void FileNamePrompt::acceptName() {
     // Stored before the test, so an empty box empties the name.
-    core.setWorkName(cutWorkName(encodeWindows1252(nameBox->text().toStdU16String())));
+    core.setWorkName(cutWorkName(nameBox->text().toStdString()));
     if (core.workName().empty()) {
         message(this, QStringLiteral("Tienes que escribir un nombre de fichero ..."));
         return;
