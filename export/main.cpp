@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
 
     WorkFileExporter exporter(workFileFolder());
     const WorkFileExporter::Outcome outcome = exporter.run(options);
+    for (const QString& warning : exporter.warnings())
+        complain(0, QStringLiteral("aviso: ") + warning);
     if (outcome != WorkFileExporter::Done)
         return complain(outcome, exporter.error());
     return 0;
