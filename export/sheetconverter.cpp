@@ -4,6 +4,7 @@
 #include "document/windows1252.h"
 #include "export/sheetnumber.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ixion/cell.hpp>
 #include <ixion/formula_result.hpp>
@@ -11,6 +12,7 @@
 #include <orcus/spreadsheet/document.hpp>
 #include <orcus/spreadsheet/sheet.hpp>
 #include <orcus/spreadsheet/styles.hpp>
+#include <stdexcept>
 
 namespace quelvara {
 
@@ -90,12 +92,20 @@ bool SheetConverter::convert(std::size_t index) {
     const std::string name(book.get_sheet_name(ss::sheet_t(index)));
     const QString shown = QString::fromStdString(name);
     const ixion::abs_range_t range = sheet.get_data_range();
-    if (!range.valid()) {
+    long columns = range.valid() ? long(range.last.column) + 1 : 0;
+    long rows = range.valid() ? long(range.last.row) + 1 : 0;
+    // Cells with a look of their own and no value belong to the grid too, as far as a table
+    // reaches: that is how a table's empty cells are written.
+    for (int row = 0; row < MaxRows; ++row)
+        for (int column = 0; column < MaxColumns; ++column)
+            if (sheet.get_cell_format(ss::row_t(row), ss::col_t(column)) != 0) {
+                columns = std::max(columns, long(column) + 1);
+                rows = std::max(rows, long(row) + 1);
+            }
+    if (columns == 0 || rows == 0) {
         into.warnings << QStringLiteral("la hoja «%1» está vacía y no se convierte").arg(shown);
         return true;
     }
-    const long columns = long(range.last.column) + 1;
-    const long rows = long(range.last.row) + 1;
     if (columns > MaxColumns || rows > MaxRows) {
         into.problem = QStringLiteral("la hoja «%1» ocupa %2 columnas y %3 filas; un horario tiene "
                                       "como mucho %4 columnas y %5 filas")
@@ -175,22 +185,30 @@ void SheetConverter::setLook(const ss::sheet& sheet, int column, int row, Cell& 
     }
     if (!format)
         return;
-    if (format->font < struck.size() && struck[format->font])
-        cell.format.strikeOut = 1;
+    if (format->font < lines.size()) {
+        if (lines[format->font].struck)
+            cell.format.strikeOut = 1;
+        if (lines[format->font].underlined)
+            cell.format.underline = 1;
+    }
     const ss::fill_t* fill = styles.get_fill(format->fill);
     if (fill && fill->pattern_type == ss::fill_pattern_t::solid)
         cell.format.backColor = colorOf(fill->fg_color);
     cell.alignment = alignmentOf(format->hor_align, false);
 }
 
+// A cell format names its number format by the file's number, which the styles keep beside each
+// code they read; a number no code is given for is one of the built-in formats.
 std::string SheetConverter::numberFormatOf(const ss::cell_format_t* format) const {
-    const ss::number_format_t* number =
-        format ? book.get_styles().get_number_format(format->number_format) : nullptr;
-    if (!number)
+    if (!format)
         return "General";
-    if (!number->format_string.empty())
-        return std::string(number->format_string);
-    return std::string(builtinNumberFormat(number->identifier));
+    const ss::styles& styles = book.get_styles();
+    for (std::size_t index = 0; index < styles.get_number_format_count(); ++index) {
+        const ss::number_format_t* number = styles.get_number_format(index);
+        if (number && number->identifier == format->number_format && !number->format_string.empty())
+            return std::string(number->format_string);
+    }
+    return std::string(builtinNumberFormat(format->number_format));
 }
 
 bool SheetConverter::setValue(std::size_t index, const std::string& name, int column, int row,
@@ -200,7 +218,10 @@ bool SheetConverter::setValue(std::size_t index, const std::string& name, int co
     const ss::cell_format_t* format = book.get_styles().get_cell_format(
         book.get_sheet(ss::sheet_t(index))->get_cell_format(ss::row_t(row), ss::col_t(column)));
     const bool general = !format || format->hor_align == ss::hor_alignment_t::unknown;
-    switch (model.get_celltype(at)) {
+    const ixion::celltype_t type = model.get_celltype(at);
+    if (type != ixion::celltype_t::string && setShownText(index, name, column, row, cell, general))
+        return true;
+    switch (type) {
     case ixion::celltype_t::string:
         into.setText(cell, model.get_string_value(at), name, column, row);
         return true;
@@ -220,6 +241,10 @@ bool SheetConverter::setValue(std::size_t index, const std::string& name, int co
         try {
             const ixion::formula_result result =
                 formula->get_result_cache(ixion::formula_result_wait_policy_t::throw_exception);
+            // A formula the file keeps no result for reads as not a number.
+            if (result.get_type() == ixion::formula_result::result_type::value &&
+                std::isnan(result.get_value()))
+                throw std::runtime_error("no result");
             if (result.get_type() == ixion::formula_result::result_type::value) {
                 into.setText(cell, shownNumber(result.get_value(), numberFormatOf(format)), name,
                              column, row);
@@ -243,6 +268,20 @@ bool SheetConverter::setValue(std::size_t index, const std::string& name, int co
     default:
         return true;
     }
+}
+
+bool SheetConverter::setShownText(std::size_t index, const std::string& name, int column, int row,
+                                  Cell& cell, bool general) {
+    if (!shown || index >= shown->get_sheet_count())
+        return false;
+    const ixion::model_context& model = shown->get_model_context();
+    const ixion::abs_address_t at(ixion::sheet_t(index), row, column);
+    if (model.get_celltype(at) != ixion::celltype_t::string)
+        return false;
+    into.setText(cell, model.get_string_value(at), name, column, row);
+    if (general)
+        cell.alignment = AlignRight;
+    return true;
 }
 
 } // namespace quelvara

@@ -1,5 +1,6 @@
 #include "export/workbookreader.h"
 
+#include "export/odsnormaliser.h"
 #include "export/sheetconverter.h"
 #include "export/sheetpackage.h"
 #include "export/xlsxnormaliser.h"
@@ -40,18 +41,25 @@ SheetTables WorkbookReader::read(std::string_view bytes, Kind kind) {
         return result;
     }
     std::string mended;
-    std::vector<bool> struck;
+    std::string texts;
+    std::vector<FontLines> lines;
     if (kind == Xlsx)
-        struck = struckFonts(package);
+        lines = fontLines(package);
     if (kind == Xlsx && normaliseXlsx(package)) {
         mended = package.pack();
         bytes = mended;
     }
+    if (kind == Ods && shownTextsOds(package))
+        texts = package.pack();
     orcus::spreadsheet::document book(SheetSize);
     result.problem =
         kind == Xlsx ? load<orcus::orcus_xlsx>(book, bytes) : load<orcus::orcus_ods>(book, bytes);
+    orcus::spreadsheet::document shown(SheetSize);
+    if (result.problem.isEmpty() && !texts.empty())
+        result.problem = load<orcus::orcus_ods>(shown, texts);
     if (result.problem.isEmpty())
-        SheetConverter(book, kind, result, std::move(struck)).convertAll();
+        SheetConverter(book, kind, result, std::move(lines), texts.empty() ? nullptr : &shown)
+            .convertAll();
     return result;
 }
 

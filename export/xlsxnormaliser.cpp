@@ -1,8 +1,8 @@
 #include "export/xlsxnormaliser.h"
 
 #include "export/sheetpackage.h"
+#include "export/xmlpart.h"
 
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <string>
 #include <vector>
@@ -19,28 +19,6 @@ const QString StylesType =
     QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles");
 const QString OfficeDocumentType = QStringLiteral(
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument");
-
-QByteArray bytesOf(const std::string& text) {
-    return QByteArray::fromRawData(text.data(), qsizetype(text.size()));
-}
-
-// Parts are copied as written, prefixes and declarations included, so names are matched by
-// their local part and new elements take the prefix of the part's root.
-struct PlainReader : QXmlStreamReader {
-    explicit PlainReader(const std::string& part) : QXmlStreamReader(bytesOf(part)) {
-        setNamespaceProcessing(false);
-    }
-    QStringView local() const {
-        const QStringView name = qualifiedName();
-        const qsizetype colon = name.indexOf(QLatin1Char(':'));
-        return colon < 0 ? name : name.mid(colon + 1);
-    }
-    QString prefix() const {
-        const QStringView name = qualifiedName();
-        const qsizetype colon = name.indexOf(QLatin1Char(':'));
-        return colon < 0 ? QString() : name.left(colon + 1).toString();
-    }
-};
 
 // The folder a relationships part speaks for: "xl/_rels/workbook.xml.rels" gives "xl/".
 std::string sourceFolder(const std::string& relsName) {
@@ -78,32 +56,6 @@ std::string resolved(const std::string& folder, const std::string& target) {
     for (const std::string& piece : kept)
         joined += (joined.empty() ? "" : "/") + piece;
     return joined;
-}
-
-// Writes the start element the reader is at, with `name` set to `value` in place of its own.
-void writeStartWith(const PlainReader& reader, QXmlStreamWriter& writer, QLatin1String name,
-                    const QString& value) {
-    writer.writeStartElement(reader.qualifiedName().toString());
-    for (const QXmlStreamAttribute& attribute : reader.attributes())
-        if (attribute.qualifiedName() != name)
-            writer.writeAttribute(attribute);
-    writer.writeAttribute(name, value);
-}
-
-// Copies an XML part token by token; `edit` may write a start element itself and return true.
-template <typename Edit> std::string rewritten(const std::string& part, Edit edit) {
-    PlainReader reader(part);
-    QByteArray out;
-    QXmlStreamWriter writer(&out);
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (reader.hasError())
-            return part; // left for the reader to refuse with its own words
-        if (reader.isStartElement() && edit(reader, writer))
-            continue;
-        writer.writeCurrentToken(reader);
-    }
-    return out.toStdString();
 }
 
 // Absolute targets made relative; true when one was.
@@ -186,7 +138,7 @@ std::string withSharedStrings(const std::string& sheet, int first, QStringList& 
             reader.isStartElement() && reader.local() == QLatin1String("c") &&
             reader.attributes().value(QLatin1String("t")) == QLatin1String("inlineStr");
         if (!inlineCell) {
-            writer.writeCurrentToken(reader);
+            copyToken(reader, writer);
             continue;
         }
         const QString ns = reader.prefix();
@@ -239,7 +191,7 @@ std::string appendedStrings(const std::string& part, const QStringList& strings)
             ns = reader.prefix();
         if (reader.isEndElement() && --depth == 0)
             writeStringItems(writer, ns, strings);
-        writer.writeCurrentToken(reader);
+        copyToken(reader, writer);
     }
     return out.toStdString();
 }
@@ -270,7 +222,7 @@ template <typename Write> std::string withChild(const std::string& part, Write w
             ns = reader.prefix();
         if (reader.isEndElement() && --depth == 0)
             write(writer, ns);
-        writer.writeCurrentToken(reader);
+        copyToken(reader, writer);
     }
     return out.toStdString();
 }
@@ -350,11 +302,11 @@ bool isOn(QStringView value) {
 
 } // namespace
 
-std::vector<bool> struckFonts(SheetPackage& package) {
-    std::vector<bool> struck;
+std::vector<FontLines> fontLines(SheetPackage& package) {
+    std::vector<FontLines> lines;
     const std::string* styles = package.part(workbookPart(package, StylesType));
     if (!styles)
-        return struck;
+        return lines;
     PlainReader reader(*styles);
     int depth = 0;
     int fontsDepth = -1;
@@ -365,16 +317,20 @@ std::vector<bool> struckFonts(SheetPackage& package) {
         if (!reader.isStartElement())
             continue;
         ++depth;
-        if (reader.local() == QLatin1String("fonts"))
+        const QStringView name = reader.local();
+        const QStringView value = reader.attributes().value(QLatin1String("val"));
+        if (name == QLatin1String("fonts"))
             fontsDepth = depth - 1;
-        else if (fontsDepth >= 0 && depth == fontsDepth + 2 &&
-                 reader.local() == QLatin1String("font"))
-            struck.push_back(false);
-        else if (fontsDepth >= 0 && depth == fontsDepth + 3 &&
-                 reader.local() == QLatin1String("strike") && !struck.empty())
-            struck.back() = isOn(reader.attributes().value(QLatin1String("val")));
+        else if (fontsDepth < 0)
+            continue;
+        else if (depth == fontsDepth + 2 && name == QLatin1String("font"))
+            lines.emplace_back();
+        else if (depth == fontsDepth + 3 && !lines.empty() && name == QLatin1String("strike"))
+            lines.back().struck = isOn(value);
+        else if (depth == fontsDepth + 3 && !lines.empty() && name == QLatin1String("u"))
+            lines.back().underlined = value != QLatin1String("none");
     }
-    return struck;
+    return lines;
 }
 
 bool normaliseXlsx(SheetPackage& package) {

@@ -12,8 +12,14 @@ class SheetPackage;
 // Python's openpyxl, would otherwise read as empty. True when anything changed.
 bool normaliseXlsx(SheetPackage& package);
 
-// Which fonts of the workbook's styles are struck out, by font number: the workbook reader
-// keeps every other property of a font but not that one.
-std::vector<bool> struckFonts(SheetPackage& package);
+// The lines of a font the workbook reader leaves out: strike-out always, and an underline
+// written as a bare <u/>, which is how libxlsxwriter writes it.
+struct FontLines {
+    bool struck = false;
+    bool underlined = false;
+};
+
+// The lines of each font of the workbook's styles, by font number.
+std::vector<FontLines> fontLines(SheetPackage& package);
 
 } // namespace quelvara
