@@ -44,15 +44,6 @@ void refuse(ExportOptions& options, const QString& text) {
         options.error = text + QStringLiteral(" (quelvara-export --help)");
 }
 
-// "semana" for "datos/semana.log": the work file's own name, without folder or ending.
-std::string workName(const std::string& path) {
-    std::string name = path.substr(path.rfind('/') + 1);
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos && dot > 0)
-        name.erase(dot);
-    return name;
-}
-
 // ".bmp, .png o .pdf"
 QString endings(bool OutputFormat::*only = nullptr) {
     QStringList names = formatNames(only);
@@ -91,7 +82,7 @@ void oneFile(ExportOptions& options, Arguments arguments) {
     if (job.inputs.size() > 1 && !options.format->severalToOne)
         return refuse(options, QStringLiteral("varios ficheros de trabajo solo van a un %1: %2")
                                    .arg(endings(&OutputFormat::severalToOne), shownName(output)));
-    job.title = shownName(workName(job.inputs.size() == 1 ? job.inputs.front() : output));
+    job.title = shownName(workNameOf(job.inputs.size() == 1 ? job.inputs.front() : output));
     options.jobs.push_back(job);
 }
 
@@ -116,7 +107,7 @@ void filePerWorkFile(ExportOptions& options, const Arguments& arguments) {
     std::set<std::string> outputs;
     for (const QString& name : arguments.names) {
         const std::string input = bytesOf(name);
-        const std::string own = workName(input);
+        const std::string own = workNameOf(input);
         ExportJob job{{input}, folder + own + '.' + options.format->name, shownName(own)};
         if (!outputs.insert(job.output).second)
             return refuse(
@@ -140,6 +131,14 @@ void checkScale(ExportOptions& options, const QString& value) {
 }
 
 } // namespace
+
+std::string workNameOf(const std::string& path) {
+    std::string name = path.substr(path.rfind('/') + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return name;
+}
 
 QString shownName(const std::string& name) {
     return QString::fromUtf8(name.data(), qsizetype(name.size()));

@@ -29,6 +29,9 @@ struct ExportOptions {
     static ExportOptions parse(int argc, char** argv);
 };
 
+// "semana" for "datos/semana.log": the work file's own name, without folder or ending.
+std::string workNameOf(const std::string& path);
+
 // A file name for a message: its bytes as UTF-8, any invalid byte shown as U+FFFD.
 QString shownName(const std::string& name);
 

@@ -1,7 +1,10 @@
 #include "export/outputformats.h"
 
+#include "export/csvwriter.h"
 #include "export/pdfbook.h"
 #include "export/picturewriter.h"
+#include "export/sheetbook.h"
+#include "export/workfilewriter.h"
 
 #include <algorithm>
 #include <array>
@@ -23,7 +26,19 @@ std::unique_ptr<TableWriter> pdfWriter(const QString& title) {
     return std::make_unique<PdfBook>(title);
 }
 
-constexpr std::array<OutputFormat, 3> Formats{{
+std::unique_ptr<TableWriter> xlsxWriter(const QString& title) {
+    return std::make_unique<SheetBook>(title);
+}
+
+std::unique_ptr<TableWriter> csvWriter(const QString&) {
+    return std::make_unique<CsvWriter>();
+}
+
+std::unique_ptr<TableWriter> logWriter(const QString&) {
+    return std::make_unique<WorkFileWriter>();
+}
+
+constexpr std::array<OutputFormat, 6> Formats{{
     {"bmp", false, false, "el mismo mapa de bits de 24 bits que \"Exportar a Bitmap Cortado\"",
      bmpWriter},
     {"png", true, false, "los mismos píxeles en PNG, o N veces más por lado con --scale N",
@@ -32,6 +47,13 @@ constexpr std::array<OutputFormat, 3> Formats{{
      "una página A4 apaisada por fichero, en el orden dado, con el horario\n"
      "ajustado y centrado, en trazos y texto con sus letras, para imprimir",
      pdfWriter},
+    {"xlsx", false, true,
+     "un libro de cálculo, una hoja por fichero con su nombre: los textos,\n"
+     "colores, letras, estilos, alineación, anchos, altos y líneas",
+     xlsxWriter},
+    {"csv", false, false, "los textos solos, en UTF-8, separados por comas", csvWriter},
+    {"log", false, false, "un fichero de trabajo, escrito como lo escribe \"Grabar\"", logWriter,
+     true},
 }};
 
 bool endsWith(const std::string& name, const std::string& ending) {

@@ -22,6 +22,7 @@ struct OutputFormat {
     const char* usage; // what the file holds, for the usage text
     // A writer for one file; `title` names the file's contents where the format keeps a title.
     std::unique_ptr<TableWriter> (*writer)(const QString& title);
+    bool replacesReadOnly = false; // a read-only file of that name is replaced, as Grabar does
 };
 
 std::span<const OutputFormat> outputFormats();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 namespace quelvara {
 
@@ -10,6 +11,8 @@ class EditorCore;
 class TableWriter {
 public:
     virtual ~TableWriter() = default;
+    // The work name of the table the next add() draws, for formats that name their tables.
+    virtual void nameNext(const QString&) {}
     // Draws the table `core` has just read, at `scale`; false when memory runs out.
     virtual bool add(EditorCore& core, int scale) = 0;
     // The bytes of the whole file.

@@ -10,30 +10,32 @@ namespace quelvara {
 namespace {
 
 QString forms() {
-    const QStringList all = formatNames();
-    QStringList outputs;
-    for (const QString& name : all)
-        outputs << QStringLiteral("SALIDA.") + name;
+    const QString all = formatNames().join(QLatin1Char('|'));
+    const QString several = formatNames(&OutputFormat::severalToOne).join(QLatin1Char('|'));
     const QString scale = QStringLiteral(" [--scale N]");
-    QString text = QStringLiteral("Uso: quelvara-export FICHERO.log %1%2\n")
-                       .arg(outputs.join(QLatin1Char('|')), scale);
-    for (const QString& several : formatNames(&OutputFormat::severalToOne))
-        text += QStringLiteral("     quelvara-export A.log B.log... SALIDA.%1\n"
-                               "     quelvara-export FICHERO.log... -o SALIDA.%1\n")
-                    .arg(several);
-    text += QStringLiteral("     quelvara-export FICHERO.log... -d CARPETA --format %1%2\n")
-                .arg(all.join(QLatin1Char('|')), scale);
-    return text;
+    return QStringLiteral("Uso: quelvara-export FICHERO.log SALIDA.%1%2\n"
+                          "     quelvara-export A.log B.log... SALIDA.%3\n"
+                          "     quelvara-export FICHERO.log... -o SALIDA.%3\n"
+                          "     quelvara-export FICHERO.log... -d CARPETA --format FORMATO%2\n")
+        .arg(all, scale, several);
 }
 
 QString formats() {
     QString text;
     for (const OutputFormat& format : outputFormats())
-        text += QStringLiteral("  .%1  %2\n")
-                    .arg(QLatin1String(format.name),
-                         QString::fromUtf8(format.usage)
-                             .replace(QLatin1Char('\n'), QStringLiteral("\n        ")));
+        text += QStringLiteral("  %1  %2\n")
+                    .arg(QLatin1Char('.') + QLatin1String(format.name), -5)
+                    .arg(QString::fromUtf8(format.usage)
+                             .replace(QLatin1Char('\n'), QStringLiteral("\n         ")));
     return text;
+}
+
+// ".pdf o .xlsx"
+QString severalEndings() {
+    QStringList names = formatNames(&OutputFormat::severalToOne);
+    for (QString& name : names)
+        name.prepend(QLatin1Char('.'));
+    return names.join(QStringLiteral(" o "));
 }
 
 } // namespace
@@ -51,11 +53,12 @@ QString usageText() {
                "\n"
                "Opciones:\n"
                "  -o, --output SALIDA       el fichero de salida; varios ficheros de trabajo\n"
-               "                            van a un .pdf\n"
+               "                            van a un %5\n"
                "  -d, --output-dir CARPETA  una salida por fichero de trabajo en CARPETA, con\n"
                "                            su nombre (semana.log da CARPETA/semana.pdf);\n"
                "                            CARPETA se crea si falta, pero no las de encima\n"
-               "  --format FORMATO          el formato de las salidas de -d: %1\n"
+               "  --format FORMATO          el formato de las salidas de -d:\n"
+               "                            %1\n"
                "  --scale N                 la escala de un .png, de %2 a %3 (1 si no se da)\n"
                "  -h, --help                esta ayuda\n"
                "  -v, --version             la versión\n"
@@ -67,7 +70,8 @@ QString usageText() {
                .arg(formatNames().join(QStringLiteral(", ")))
                .arg(MinScale)
                .arg(MaxScale)
-               .arg(MaxExportSide);
+               .arg(MaxExportSide)
+               .arg(severalEndings());
 }
 
 } // namespace quelvara

@@ -57,7 +57,10 @@ WorkFileExporter::Outcome WorkFileExporter::run(const ExportOptions& options) {
 WorkFileExporter::Outcome WorkFileExporter::writeAll(const ExportOptions& options,
                                                      const std::vector<JobResult>& files) {
     for (std::size_t i = 0; i < files.size(); ++i)
-        if (const Outcome written = writeBytes(options.jobs[i].output, files[i].bytes);
+        if (const Outcome written =
+                writeBytes(options.jobs[i].output, files[i].bytes,
+                           options.format->replacesReadOnly ? ReadOnlyTarget::Replace
+                                                            : ReadOnlyTarget::Refuse);
             written != Done)
             return written;
     return Done;
@@ -78,11 +81,15 @@ WorkFileExporter::Outcome WorkFileExporter::make(const ExportJob& job, const Exp
     for (const std::string& input : job.inputs) {
         if (const Outcome drawable = readDrawable(input, options.scale); drawable != Done)
             return drawable;
+        writer->nameNext(shownName(workNameOf(input)));
         if (!writer->add(core, options.scale))
             return fail(Refused,
                         QStringLiteral("no hay memoria para dibujar %1").arg(shownName(input)));
     }
     bytes = writer->finish();
+    if (bytes.isEmpty())
+        return fail(WriteFailed,
+                    QStringLiteral("no se pudo componer %1").arg(shownName(job.output)));
     return Done;
 }
 
@@ -148,10 +155,11 @@ WorkFileExporter::Outcome WorkFileExporter::readDrawable(const std::string& work
 }
 
 WorkFileExporter::Outcome WorkFileExporter::writeBytes(const std::string& output,
-                                                       const QByteArray& bytes) {
+                                                       const QByteArray& bytes,
+                                                       ReadOnlyTarget readOnly) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
     const FileError error =
-        writeFileAtomically(output, {data, std::size_t(bytes.size())}, ReadOnlyTarget::Refuse);
+        writeFileAtomically(output, {data, std::size_t(bytes.size())}, readOnly);
     if (error.ok())
         return Done;
     return fail(WriteFailed, QStringLiteral("no se pudo escribir %1: %2")

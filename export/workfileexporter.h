@@ -3,6 +3,7 @@
 #include "editor/editorcore.h"
 #include "export/exportoptions.h"
 #include "export/forkedjobs.h"
+#include "files/atomicfile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -34,7 +35,7 @@ private:
     Outcome read(const std::string& workFile);
     // Reads the work file and checks its table can be drawn at `scale`.
     Outcome readDrawable(const std::string& workFile, int scale);
-    Outcome writeBytes(const std::string& output, const QByteArray& bytes);
+    Outcome writeBytes(const std::string& output, const QByteArray& bytes, ReadOnlyTarget readOnly);
     Outcome fail(Outcome outcome, const QString& text);
 
     std::string dataFolder;

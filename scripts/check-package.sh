@@ -64,10 +64,10 @@ echo "reproducible: both packages are byte for byte the same when built in $twin
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-# What the programs load without linking it, and one library dpkg-shlibdeps must have found.
+# What the programs load without linking it, and libraries dpkg-shlibdeps must have found.
 missing=()
 for pkg in qt6-qpa-plugins qt6-wayland fonts-liberation fonts-dejavu-core fonts-dejavu-extra \
-  libqt6widgets6; do
+  libqt6widgets6 libxlsxwriter4; do
   grep -qE "(^|, )$pkg( |,|$)" <<<"$depends" || missing+=("$pkg")
 done
 if [ ${#missing[@]} -ne 0 ]; then

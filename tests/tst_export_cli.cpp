@@ -401,10 +401,11 @@ private slots:
         QCOMPARE(help.code, 0);
         QVERIFY(help.err.isEmpty());
         for (const char* text :
-             {"quelvara-export FICHERO.log SALIDA.bmp|SALIDA.png|SALIDA.pdf [--scale N]",
-              "quelvara-export A.log B.log... SALIDA.pdf", "FICHERO.log... -o SALIDA.pdf",
-              "FICHERO.log... -d CARPETA --format bmp|png|pdf", "-d, --output-dir CARPETA",
-              "-o, --output", "de 1 a 8", "16384", "$XDG_DATA_HOME/Quelvara/", "Códigos de salida"})
+             {"quelvara-export FICHERO.log SALIDA.bmp|png|pdf|xlsx|csv|log [--scale N]",
+              "quelvara-export A.log B.log... SALIDA.pdf|xlsx", "FICHERO.log... -o SALIDA.pdf|xlsx",
+              "FICHERO.log... -d CARPETA --format FORMATO", "bmp, png, pdf, xlsx, csv, log",
+              "-d, --output-dir CARPETA", "-o, --output", "de 1 a 8", "16384",
+              "$XDG_DATA_HOME/Quelvara/", "Códigos de salida"})
             QVERIFY2(help.out.contains(text), text);
         for (const QByteArray& line : help.out.split('\n'))
             QVERIFY2(QString::fromUtf8(line).size() <= 80, line.constData());
