@@ -1,9 +1,10 @@
 #include "document/pathrules.h"
 
 #include "document/windows1252.h"
+#include "files/filesystem.h"
 
-#include <filesystem>
-#include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace quelvara {
 
@@ -39,12 +40,12 @@ std::string workFilePath(std::string_view folder, std::string_view workName) {
     return path;
 }
 
-bool workFileExists(const std::string& path) {
+bool workFileExists(FileSystem& system, const std::string& path) {
     if (path.empty() || hasWildcard(path)) {
         return false;
     }
-    std::error_code ec;
-    return std::filesystem::exists(std::filesystem::path(path), ec);
+    struct stat status {};
+    return system.fstatat(AT_FDCWD, path.c_str(), &status, 0) == 0;
 }
 
 } // namespace quelvara

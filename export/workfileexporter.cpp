@@ -7,8 +7,11 @@
 #include "export/tablewriter.h"
 #include "export/writeproblem.h"
 #include "files/atomicfile.h"
+#include "files/filesystem.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace quelvara {
@@ -18,12 +21,17 @@ namespace {
 // Past this many, more processes making files side by side gain little and cost memory.
 constexpr int MaxWorkers = 8;
 
-bool exists(const std::string& path) {
-    struct stat status;
-    return ::stat(path.c_str(), &status) == 0 || (errno != ENOENT && errno != ENOTDIR);
-}
-
 } // namespace
+
+WorkFileExporter::WorkFileExporter(std::string dataFolder, FileSystem& files)
+    : dataFolder(std::move(dataFolder)), files(files), core(QString(), files) {}
+
+// Anything there, or something that will not say: the read tells why.
+bool WorkFileExporter::exists(const std::string& path) const {
+    struct stat status {};
+    return files.fstatat(AT_FDCWD, path.c_str(), &status, 0) == 0 ||
+           (errno != ENOENT && errno != ENOTDIR);
+}
 
 WorkFileExporter::Outcome WorkFileExporter::run(const ExportOptions& options) {
     const auto makeJob = [&](std::size_t index) {
@@ -72,11 +80,14 @@ WorkFileExporter::Outcome WorkFileExporter::read(const std::string& workFile) {
                       .arg(shownName(workFile), shownName(dataFolder))
                 : QStringLiteral("no existe el fichero de trabajo %1").arg(shownName(workFile)));
     const QString name = shownName(path);
-    switch (loadWorkFile(path, core.timetable())) {
+    FileError failure;
+    switch (loadWorkFile(files, path, core.timetable(), &failure)) {
     case WorkFileRead::Read:
         break;
     case WorkFileRead::Unreadable:
-        return fail(Refused, QStringLiteral("no se puede leer %1").arg(name));
+        return fail(
+            Refused,
+            QStringLiteral("no se puede leer %1: %2").arg(name, readProblem(path, failure)));
     case WorkFileRead::NoRecord:
     case WorkFileRead::BadCounts:
         return fail(Refused, QStringLiteral("%1 no es un fichero de trabajo válido").arg(name));
@@ -101,8 +112,8 @@ WorkFileExporter::Outcome WorkFileExporter::readDrawable(const std::string& work
 WorkFileExporter::Outcome WorkFileExporter::writeBytes(const std::string& output,
                                                        const QByteArray& bytes) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-    const FileError error =
-        writeFileAtomically(output, {data, std::size_t(bytes.size())}, ReadOnlyTarget::Refuse);
+    const FileError error = writeFileAtomically(files, output, {data, std::size_t(bytes.size())},
+                                                ReadOnlyTarget::Refuse);
     if (error.ok())
         return Done;
     return fail(WriteFailed, QStringLiteral("no se pudo escribir %1: %2")

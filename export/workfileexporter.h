@@ -2,6 +2,7 @@
 
 #include "editor/editorcore.h"
 #include "export/exportoptions.h"
+#include "files/filesystem.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,13 +19,15 @@ class WorkFileExporter {
 public:
     enum Outcome { Done = 0, BadArguments = 2, Missing = 3, Refused = 4, WriteFailed = 5 };
 
-    explicit WorkFileExporter(std::string dataFolder) : dataFolder(std::move(dataFolder)) {}
+    // Every file is looked at, read and written through `files`, which outlives the exporter.
+    explicit WorkFileExporter(std::string dataFolder, FileSystem& files = systemFileSystem());
     Outcome run(const ExportOptions& options);
     // On anything but Done, why.
     const QString& error() const { return message; }
 
 private:
     Outcome make(const ExportJob& job, const ExportOptions& options, QByteArray& bytes);
+    bool exists(const std::string& path) const;
     Outcome read(const std::string& workFile);
     // Reads the work file and checks its table can be drawn at `scale`.
     Outcome readDrawable(const std::string& workFile, int scale);
@@ -32,7 +35,8 @@ private:
     Outcome fail(Outcome outcome, const QString& text);
 
     std::string dataFolder;
-    EditorCore core{QString()};
+    FileSystem& files;
+    EditorCore core;
     QString message;
 };
 

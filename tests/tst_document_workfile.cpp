@@ -4,6 +4,7 @@
 #include "document/timetable.h"
 #include "document/workfile.h"
 #include "document/workfileio.h"
+#include "files/filesystem.h"
 #include "support.h"
 
 #include <QDir>
@@ -110,15 +111,15 @@ void WorkFileTest::pathRules() {
 
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString() + "/";
-    QVERIFY(!workFileExists(workFilePath(folder, "semana")));
+    QVERIFY(!workFileExists(systemFileSystem(), workFilePath(folder, "semana")));
     QVERIFY(QDir(dir.path()).mkdir("carpeta.log"));
-    QVERIFY(workFileExists(workFilePath(folder, "carpeta")));
+    QVERIFY(workFileExists(systemFileSystem(), workFilePath(folder, "carpeta")));
     writeBytes(dir.filePath("se*ana.log"), "x");
     writeBytes(dir.filePath("se?ana.log"), "x");
-    QVERIFY(!workFileExists(workFilePath(folder, "se*ana")));
-    QVERIFY(!workFileExists(workFilePath(folder, "se?ana")));
+    QVERIFY(!workFileExists(systemFileSystem(), workFilePath(folder, "se*ana")));
+    QVERIFY(!workFileExists(systemFileSystem(), workFilePath(folder, "se?ana")));
     writeBytes(dir.filePath("semana.log"), "");
-    QVERIFY(workFileExists(workFilePath(folder, "semana")));
+    QVERIFY(workFileExists(systemFileSystem(), workFilePath(folder, "semana")));
 }
 
 void WorkFileTest::savesTheWorkedExample() {
@@ -127,7 +128,7 @@ void WorkFileTest::savesTheWorkedExample() {
     table.cellAt(0, 0).text = "Lunes";
     QTemporaryDir dir;
     const QString path = dir.filePath("lunes.log");
-    QVERIFY(saveWorkFile(path.toStdString(), table).ok());
+    QVERIFY(saveWorkFile(systemFileSystem(), path.toStdString(), table).ok());
     QCOMPARE(fileBytes(path).toHex(' '), lunesRecord().toHex(' '));
     QCOMPARE(folderEntries(dir), QStringList{"lunes.log"});
 }
@@ -148,9 +149,10 @@ void WorkFileTest::savesTheLargestTableInRowOrder() {
 void WorkFileTest::secondSaveReplacesTheFirst() {
     QTemporaryDir dir;
     const QString path = dir.filePath("semana.log");
-    QVERIFY(saveWorkFile(path.toStdString(), namedTable(MaxColumns, MaxRows)).ok());
+    QVERIFY(
+        saveWorkFile(systemFileSystem(), path.toStdString(), namedTable(MaxColumns, MaxRows)).ok());
     const Timetable small = namedTable(2, 1);
-    QVERIFY(saveWorkFile(path.toStdString(), small).ok());
+    QVERIFY(saveWorkFile(systemFileSystem(), path.toStdString(), small).ok());
     QCOMPARE(fileBytes(path), toBytes(encodeWorkFile(small)));
     QCOMPARE(folderEntries(dir), QStringList{"semana.log"});
 }
@@ -162,7 +164,7 @@ void WorkFileTest::replacesAReadOnlyFile() {
     writeBytes(path, "old");
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
     const Timetable table = namedTable(3, 2);
-    QVERIFY(saveWorkFile(path.toStdString(), table).ok());
+    QVERIFY(saveWorkFile(systemFileSystem(), path.toStdString(), table).ok());
     QCOMPARE(fileBytes(path), toBytes(encodeWorkFile(table)));
     QVERIFY(QFile::permissions(path) & QFile::WriteOwner);
 }
@@ -180,12 +182,12 @@ void WorkFileTest::longestTextAndStoredValuesSurvive() {
     cell.tableLineColor = rgb(1, 2, 3);
     QTemporaryDir dir;
     const QString path = dir.filePath("semana.log");
-    QVERIFY(saveWorkFile(path.toStdString(), table).ok());
+    QVERIFY(saveWorkFile(systemFileSystem(), path.toStdString(), table).ok());
     const QByteArray file = fileBytes(path);
     QCOMPARE(file.at(5 * qsizetype(CellRecordSize) + 423), '\0');
 
     Timetable read;
-    QCOMPARE(loadWorkFile(path.toStdString(), read), WorkFileRead::Read);
+    QCOMPARE(loadWorkFile(systemFileSystem(), path.toStdString(), read), WorkFileRead::Read);
     compareTables(read, table);
 }
 
@@ -290,15 +292,17 @@ void WorkFileTest::refusesWhatCannotBeRead() {
     QTemporaryDir dir;
     const Timetable before = namedTable(2, 2);
     Timetable table = before;
-    QCOMPARE(loadWorkFile(dir.filePath("none.log").toStdString(), table), WorkFileRead::Unreadable);
+    QCOMPARE(loadWorkFile(systemFileSystem(), dir.filePath("none.log").toStdString(), table),
+             WorkFileRead::Unreadable);
     QVERIFY(QDir(dir.path()).mkdir("carpeta.log"));
-    QCOMPARE(loadWorkFile(dir.filePath("carpeta.log").toStdString(), table),
+    QCOMPARE(loadWorkFile(systemFileSystem(), dir.filePath("carpeta.log").toStdString(), table),
              WorkFileRead::Unreadable);
     writeBytes(dir.filePath("vacio.log"), "");
-    QCOMPARE(loadWorkFile(dir.filePath("vacio.log").toStdString(), table), WorkFileRead::NoRecord);
+    QCOMPARE(loadWorkFile(systemFileSystem(), dir.filePath("vacio.log").toStdString(), table),
+             WorkFileRead::NoRecord);
     // A wildcard names no file, even where one of that name exists.
     writeBytes(dir.filePath("se*ana.log"), toBytes(encodeWorkFile(namedTable(1, 1))));
-    QCOMPARE(loadWorkFile(dir.filePath("se*ana.log").toStdString(), table),
+    QCOMPARE(loadWorkFile(systemFileSystem(), dir.filePath("se*ana.log").toStdString(), table),
              WorkFileRead::Unreadable);
     compareTables(table, before);
 }

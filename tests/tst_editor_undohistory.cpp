@@ -5,6 +5,7 @@
 #include "editor/editorcore.h"
 #include "editor/filecommands.h"
 #include "editor/undohistory.h"
+#include "files/filesystem.h"
 #include "support.h"
 
 #include <QImage>
@@ -91,7 +92,8 @@ private slots:
     void stepsHoldOnlyWhatChanged() {
         QTemporaryDir folder;
         const Timetable full = fullTable();
-        QVERIFY(saveWorkFile(QFile::encodeName(folder.filePath("grande.log")).toStdString(), full)
+        QVERIFY(saveWorkFile(systemFileSystem(),
+                             QFile::encodeName(folder.filePath("grande.log")).toStdString(), full)
                     .ok());
         QImage area(982, 534, QImage::Format_RGB32);
         EditorCore core(folder.path() + '/');

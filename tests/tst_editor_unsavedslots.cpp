@@ -1,5 +1,6 @@
 #include "document/workfile.h"
 #include "editor/unsavedkeeper.h"
+#include "files/filesystem.h"
 #include "support.h"
 
 #include <QDir>
@@ -37,8 +38,8 @@ private slots:
         const Timetable b = namedTable(5, 4);
         const Timetable a2 = namedTable(6, 5);
         {
-            auto first = std::make_unique<UnsavedKeeper>(folder);
-            auto second = std::make_unique<UnsavedKeeper>(folder);
+            auto first = std::make_unique<UnsavedKeeper>(systemFileSystem(), folder);
+            auto second = std::make_unique<UnsavedKeeper>(systemFileSystem(), folder);
             first->tableChanged(a1);
             first->flush();
             second->tableChanged(b);
@@ -55,7 +56,7 @@ private slots:
                               "Sin grabar anterior.log", "Sin grabar.log"}));
 
         const Timetable c = namedTable(3, 3);
-        UnsavedKeeper third(folder);
+        UnsavedKeeper third(systemFileSystem(), folder);
         third.tableChanged(c);
         third.flush();
         QCOMPARE(fileBytes(dir.filePath("Sin grabar.log")), bytesOf(c));
@@ -67,12 +68,12 @@ private slots:
     void aHeldSlotIsNeverTouched() {
         QTemporaryDir dir;
         const std::string folder = QFile::encodeName(dir.path() + "/").toStdString();
-        UnsavedKeeper running(folder);
+        UnsavedKeeper running(systemFileSystem(), folder);
         running.tableChanged(namedTable(4, 3));
         running.flush();
         writeBytes(dir.filePath("Sin grabar 2.log"), "left by a run that ended");
         {
-            UnsavedKeeper other(folder);
+            UnsavedKeeper other(systemFileSystem(), folder);
             other.tableChanged(namedTable(5, 4));
             other.flush();
         }

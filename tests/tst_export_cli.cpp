@@ -1,4 +1,5 @@
 #include "document/workfileio.h"
+#include "files/filesystem.h"
 #include "support.h"
 #include "tools/sampleweek.h"
 #include "ui/commandids.h"
@@ -63,7 +64,7 @@ Timetable withLastCell(int right, int bottom) {
 }
 
 void save(const QByteArray& path, const Timetable& table) {
-    QVERIFY(saveWorkFile(path.toStdString(), table).ok());
+    QVERIFY(saveWorkFile(systemFileSystem(), path.toStdString(), table).ok());
 }
 
 bool exists(const QByteArray& path) {
@@ -603,12 +604,20 @@ private slots:
         QTest::newRow("a file for a folder")
             << path("plain/x.png") << QString() << path("plain") + " no es una carpeta";
         QTest::newRow("read-only")
-            << path("solo.png") << QString() << QByteArray("permiso denegado");
+            << path("solo.png") << QString() << QByteArray("el fichero es de solo lectura");
         QTest::newRow("a folder") << path("carpeta.png") << QString()
                                   << QByteArray("es una carpeta");
+        QTest::newRow("a fifo") << path("tuberia.png") << QString()
+                                << QByteArray("no es un fichero normal");
+        QTest::newRow("a folder that takes no files")
+            << QByteArray("/proc/x.pdf") << QString()
+            << QByteArray("la carpeta /proc no admite ficheros nuevos");
+        QTest::newRow("immutable")
+            << path("inmutable.png") << QString()
+            << QByteArray("operación no permitida (¿fichero inmutable o protegido?)");
         QTest::newRow("past the size limit")
             << path("grande.png") << QStringLiteral("ulimit -f 1; trap '' XFSZ; ")
-            << QByteArray("no queda espacio");
+            << QByteArray("supera el tamaño máximo de fichero");
     }
 
     void writeErrorsSayWhy() {
@@ -618,9 +627,34 @@ private slots:
         QDir(dir.path()).mkdir("carpeta.png");
         testsupport::writeBytes(dir.filePath("solo.png"), "x");
         QVERIFY(::chmod(path("solo.png").constData(), 0444) == 0);
+        ::mkfifo(path("tuberia.png").constData(), 0600);
+        if (output.endsWith("inmutable.png")) {
+            testsupport::writeBytes(dir.filePath("inmutable.png"), "x");
+            if (QProcess::execute("chattr", {"+i", dir.filePath("inmutable.png")}) != 0)
+                QSKIP("no immutable files here (chattr +i needs the superuser and ext2/3/4)");
+        }
         const Run run = exporter({path("ejemplo.log"), output}, {{}, {}, before});
+        if (output.endsWith("inmutable.png"))
+            QProcess::execute("chattr", {"-i", dir.filePath("inmutable.png")});
         QCOMPARE(run.code, 5);
         QCOMPARE(run.err, "quelvara-export: no se pudo escribir " + output + ": " + reason + '\n');
+    }
+
+    // A work file that is there but cannot be read says why, as a write does.
+    void readErrorsSayWhy_data() {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("reason");
+        QTest::newRow("a folder") << path("carpeta.log") << QByteArray("es una carpeta");
+        QTest::newRow("a fifo") << path("tuberia.log") << QByteArray("no es un fichero normal");
+        QTest::newRow("a device") << path("cero.log") << QByteArray("no es un fichero normal");
+    }
+
+    void readErrorsSayWhy() {
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, reason);
+        const Run run = exporter({input, path("x.png")});
+        QCOMPARE(run.code, 4);
+        QCOMPARE(run.err, "quelvara-export: no se puede leer " + input + ": " + reason + '\n');
     }
 };
 

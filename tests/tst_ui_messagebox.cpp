@@ -2,6 +2,7 @@
 // gives. Input goes through the QWindow overloads, as a user's would.
 
 #include "document/favouritesfile.h"
+#include "files/filesystem.h"
 #include "support.h"
 #include "ui/colorchooser/colorchooser.h"
 #include "ui/commandids.h"
@@ -275,7 +276,7 @@ private slots:
         QTemporaryDir dir;
         const QString folder = dir.path() + QLatin1Char('/');
         const std::string path = QFile::encodeName(folder).toStdString() + "Mis Colores.log";
-        QVERIFY(storeFavourites(defaultFavourites(), path).ok());
+        QVERIFY(storeFavourites(systemFileSystem(), defaultFavourites(), path).ok());
         ColorRef captured = White;
         ColorChooser chooser;
         FavouritesDialog dialog(folder, captured, chooser);
@@ -287,7 +288,7 @@ private slots:
             [&] { reset->click(); },
             [](QMessageBox& box) { QCOMPARE(box.defaultButton(), box.button(QMessageBox::No)); },
             Qt::Key_Return);
-        QVERIFY(favouritesFileExists(path));
+        QVERIFY(favouritesFileExists(systemFileSystem(), path));
     }
 };
 
