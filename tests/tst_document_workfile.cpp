@@ -84,6 +84,23 @@ QStringList folderEntries(const QTemporaryDir& dir) {
     return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
+// Another writer appends to the file as soon as the reader has opened it.
+class GrowingFileSystem : public PosixFileSystem {
+public:
+    GrowingFileSystem(QString path, QByteArray extra) : path(std::move(path)), extra(extra) {}
+    int fstat(int fd, struct stat* status) override {
+        const int result = PosixFileSystem::fstat(fd, status);
+        QFile file(path);
+        if (file.open(QIODevice::Append))
+            file.write(extra);
+        return result;
+    }
+
+private:
+    QString path;
+    QByteArray extra;
+};
+
 } // namespace
 
 class WorkFileTest : public QObject {
@@ -99,6 +116,7 @@ private slots:
     void readsDamagedFiles_data();
     void readsDamagedFiles();
     void refusesWhatCannotBeRead();
+    void readsOnlyWhatWasThereWhenOpened();
 };
 
 void WorkFileTest::pathRules() {
@@ -305,6 +323,22 @@ void WorkFileTest::refusesWhatCannotBeRead() {
     QCOMPARE(loadWorkFile(systemFileSystem(), dir.filePath("se*ana.log").toStdString(), table),
              WorkFileRead::Unreadable);
     compareTables(table, before);
+}
+
+// Records written after the open are not read: their cell keeps what the file held then.
+void WorkFileTest::readsOnlyWhatWasThereWhenOpened() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("semana.log");
+    const Timetable stored = namedTable(3, 2);
+    writeBytes(path, toBytes(encodeWorkFile(stored)));
+    Timetable later = namedTable(1, 1);
+    later.cellAt(0, 0).text = "escrito luego";
+    GrowingFileSystem growing(path, toBytes(encodeWorkFile(later)));
+    Timetable table;
+    QCOMPARE(loadWorkFile(growing, QFile::encodeName(path).toStdString(), table),
+             WorkFileRead::Read);
+    QVERIFY(fileBytes(path).size() > toBytes(encodeWorkFile(stored)).size());
+    compareTables(table, stored);
 }
 
 QTEST_GUILESS_MAIN(WorkFileTest)

@@ -137,6 +137,8 @@ const ReadCase readCases[] = {
     {"short read, then EIO", Call::Read, 1, Fault::ShortThenError, EIO, false},
     {"EACCES opening", Call::Open, 1, Fault::Error, EACCES, false},
     {"EIO opening", Call::Open, 1, Fault::Error, EIO, false},
+    // Whether the file is there is asked of the seam too.
+    {"ENOENT looking", Call::Stat, 1, Fault::Error, ENOENT, false},
     {"EINTR", Call::Read, 1, Fault::Error, EINTR, true},
     {"short read", Call::Read, 1, Fault::Short, 0, true},
     {"replaced by a device once open", Call::Fstat, 1, Fault::NotRegular, 0, false},
@@ -303,9 +305,14 @@ void FileFaultsTest::readFaults() {
             QString message;
             const WorkFileExporter::Outcome outcome =
                 exportOne(faulty, path, outputs.filePath("semana.bmp"), message);
-            QCOMPARE(outcome, read ? WorkFileExporter::Done : WorkFileExporter::Refused);
-            if (!read)
-                QCOMPARE(message, "no se puede leer " + path + ": " + reasonFor(error));
+            if (call == Call::Stat) {
+                QCOMPARE(outcome, WorkFileExporter::Missing);
+                QCOMPARE(message, "no existe el fichero de trabajo " + path);
+            } else {
+                QCOMPARE(outcome, read ? WorkFileExporter::Done : WorkFileExporter::Refused);
+                if (!read)
+                    QCOMPARE(message, "no se puede leer " + path + ": " + reasonFor(error));
+            }
         }
         QCOMPARE(fileBytes(path), bytes);
     } else {

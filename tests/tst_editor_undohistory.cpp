@@ -71,6 +71,27 @@ private slots:
         QCOMPARE(history.bytes(), history.stepCount() * each);
     }
 
+    // Undo and redo swap a step's content with the table's, so the count follows what the step
+    // holds now: a small table undone over a full one holds the full one.
+    void bytesFollowUndoAndRedo() {
+        UndoHistory history;
+        Timetable small;
+        small.createTimetable(1, 1, Black, 1);
+        history.add({UndoStep::TableState{small, true}});
+        const std::size_t before = history.bytes();
+        Timetable current = fullTable();
+        std::size_t held = 0;
+        const auto swap = [&](UndoStep& step) {
+            std::swap(std::get<UndoStep::TableState>(step.other).table, current);
+            held = step.bytes();
+        };
+        QVERIFY(history.undo(swap));
+        QCOMPARE(history.bytes(), held);
+        QVERIFY(history.bytes() > MaxColumns * MaxRows * CellTextMax);
+        QVERIFY(history.redo(swap));
+        QCOMPARE(history.bytes(), before);
+    }
+
     // A new step after undoing drops what could have been redone, and the memory it held.
     void newStepDropsRedo() {
         UndoHistory history;

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 using namespace quelvara;
 using namespace testsupport;
@@ -82,6 +84,31 @@ private slots:
         QCOMPARE(fileBytes(dir.filePath("Sin grabar 2 anterior.log")),
                  QByteArray("left by a run that ended"));
         QCOMPARE(fileBytes(dir.filePath("Sin grabar 2.log")), bytesOf(namedTable(5, 4)));
+    }
+
+    // With no thread to be had, each copy is written before the change returns; a later
+    // change still tries for a thread and, once it starts, writes there.
+    void aCopyIsKeptWhenNoThreadStarts() {
+        QTemporaryDir dir;
+        const std::string folder = QFile::encodeName(dir.path() + "/").toStdString();
+        UnsavedKeeper keeper(systemFileSystem(), folder);
+        int refused = 0;
+        keeper.setThreadStarter([&refused](std::function<void()> work) -> std::thread {
+            if (++refused <= 2)
+                throw std::system_error(EAGAIN, std::generic_category());
+            return std::thread(std::move(work));
+        });
+        bool lost = false;
+        keeper.whenCopyIsLost([&lost] { lost = true; });
+        keeper.tableChanged(namedTable(4, 3));
+        QCOMPARE(fileBytes(dir.filePath("Sin grabar.log")), bytesOf(namedTable(4, 3)));
+        keeper.tableChanged(namedTable(5, 4));
+        QCOMPARE(fileBytes(dir.filePath("Sin grabar.log")), bytesOf(namedTable(5, 4)));
+        keeper.tableChanged(namedTable(6, 5));
+        keeper.flush();
+        QCOMPARE(refused, 3);
+        QCOMPARE(fileBytes(dir.filePath("Sin grabar.log")), bytesOf(namedTable(6, 5)));
+        QVERIFY(!lost);
     }
 };
 

@@ -185,6 +185,7 @@ private slots:
         save(path("desbordada.log"), overflowingTable());
         save(path("enorme.log"), withLastCell(INT_MAX, 500));
         save(path("ancha.log"), withLastCell(3000, 500));
+        save(path("chica.log"), withLastCell(20, 20));
         save(path("negativa.log"), withLastCell(-5, 500));
         // Stored rectangles make a table narrower than the page; filled, so ink reaches its edges.
         Timetable tall;
@@ -335,7 +336,8 @@ private slots:
         row("output option without value", {work, "-o"}, 2, {});
         row("unknown output", {work, path("x.jpg")}, 2, path("x.jpg"));
         row("scale 0", {work, png, "--scale", "0"}, 2, png);
-        row("scale 9", {work, png, "--scale", "9"}, 2, png);
+        row("scale 8", {path("chica.log"), png, "--scale", "8"}, 0, png);
+        row("scale 9", {path("chica.log"), png, "--scale", "9"}, 2, png);
         row("scale not a number", {work, png, "--scale", "dos"}, 2, png);
         row("scale of a bitmap", {work, path("x.bmp"), "--scale", "2"}, 2, path("x.bmp"));
         row("scale of a pdf", {work, pdf, "--scale", "1"}, 2, pdf);

@@ -168,6 +168,7 @@ private slots:
                          whileBoxOpen([&] { showMessage(&main.window, QStringLiteral("dos")); },
                                       [](QMessageBox&) {});
                          QVERIFY(outer.isVisible());
+                         QVERIFY(!main.window.isEnabled());
                          QCOMPARE(main.clickedNow(), 0);
                      });
         QCOMPARE(main.clickedNow(), 1);
