@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(arguments.argc, arguments.argv);
     quelvara::installFontSubstitutions();
 
-    WorkFileExporter exporter(workFileFolder());
+    WorkFileExporter exporter(workFileFolder(), quelvara::systemFileSystem());
     const WorkFileExporter::Outcome outcome = exporter.run(options);
     if (outcome != WorkFileExporter::Done)
         return complain(outcome, exporter.error());

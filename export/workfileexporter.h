@@ -4,6 +4,7 @@
 #include "export/exportoptions.h"
 #include "export/forkedjobs.h"
 #include "files/atomicfile.h"
+#include "files/filesystem.h"
 
 #include <QByteArray>
 #include <QString>
@@ -22,7 +23,8 @@ class WorkFileExporter {
 public:
     enum Outcome { Done = 0, BadArguments = 2, Missing = 3, Refused = 4, WriteFailed = 5 };
 
-    explicit WorkFileExporter(std::string dataFolder) : dataFolder(std::move(dataFolder)) {}
+    // Every file is looked at, read and written through `files`, which outlives the exporter.
+    explicit WorkFileExporter(std::string dataFolder, FileSystem& files = systemFileSystem());
     Outcome run(const ExportOptions& options);
     // On anything but Done, why.
     const QString& error() const { return message; }
@@ -32,6 +34,8 @@ private:
     Outcome writeAll(const ExportOptions& options, const std::vector<JobResult>& files);
     Outcome makeFolder(const std::string& folder, bool& made);
     std::string locate(const std::string& workFile) const;
+    bool exists(const std::string& path) const;
+    bool isFolder(const std::string& path) const;
     Outcome read(const std::string& workFile);
     // Reads the work file and checks its table can be drawn at `scale`.
     Outcome readDrawable(const std::string& workFile, int scale);
@@ -39,7 +43,8 @@ private:
     Outcome fail(Outcome outcome, const QString& text);
 
     std::string dataFolder;
-    EditorCore core{QString()};
+    FileSystem& files;
+    EditorCore core;
     QString message;
 };
 

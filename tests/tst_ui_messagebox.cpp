@@ -2,6 +2,7 @@
 // gives. Input goes through the QWindow overloads, as a user's would.
 
 #include "document/favouritesfile.h"
+#include "files/filesystem.h"
 #include "support.h"
 #include "ui/colorchooser/colorchooser.h"
 #include "ui/commandids.h"
@@ -167,6 +168,7 @@ private slots:
                          whileBoxOpen([&] { showMessage(&main.window, QStringLiteral("dos")); },
                                       [](QMessageBox&) {});
                          QVERIFY(outer.isVisible());
+                         QVERIFY(!main.window.isEnabled());
                          QCOMPARE(main.clickedNow(), 0);
                      });
         QCOMPARE(main.clickedNow(), 1);
@@ -275,7 +277,7 @@ private slots:
         QTemporaryDir dir;
         const QString folder = dir.path() + QLatin1Char('/');
         const std::string path = QFile::encodeName(folder).toStdString() + "Mis Colores.log";
-        QVERIFY(storeFavourites(defaultFavourites(), path).ok());
+        QVERIFY(storeFavourites(systemFileSystem(), defaultFavourites(), path).ok());
         ColorRef captured = White;
         ColorChooser chooser;
         FavouritesDialog dialog(folder, captured, chooser);
@@ -287,7 +289,7 @@ private slots:
             [&] { reset->click(); },
             [](QMessageBox& box) { QCOMPARE(box.defaultButton(), box.button(QMessageBox::No)); },
             Qt::Key_Return);
-        QVERIFY(favouritesFileExists(path));
+        QVERIFY(favouritesFileExists(systemFileSystem(), path));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "document/workfile.h"
 #include "document/workfileio.h"
 #include "draw/fontsetup.h"
+#include "files/filesystem.h"
 #include "support.h"
 #include "ui/cellproperties/cellpropertiesdialog.h"
 #include "ui/commandids.h"
@@ -139,8 +140,9 @@ void writeWeek(const QString& folder, const char* name = "semana") {
     Timetable table;
     table.createTimetable(5, 2, Black, 2);
     table.cellAt(0, 0).text = "Lunes";
-    QVERIFY(
-        saveWorkFile(QFile::encodeName(folder + "/" + name + ".log").toStdString(), table).ok());
+    QVERIFY(saveWorkFile(systemFileSystem(),
+                         QFile::encodeName(folder + "/" + name + ".log").toStdString(), table)
+                .ok());
 }
 
 } // namespace

@@ -44,8 +44,8 @@ const char* const ResetQuestion =
 } // namespace
 
 FavouritesDialog::FavouritesDialog(const QString& programFolder, ColorRef& capturedColor,
-                                   ColorChooser& chooser, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+                                   ColorChooser& chooser, QWidget* parent, FileSystem& files)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), files(files),
       path(favouritesPath(programFolder)), captured(capturedColor), chooser(chooser),
       message(showMessage), question(askYesNo), resetQuestion(askBeforeDestroying),
       surface(std::make_unique<DrawSurface>()) {
@@ -54,7 +54,7 @@ FavouritesDialog::FavouritesDialog(const QString& programFolder, ColorRef& captu
     centreClientArea(*this);
     buildLayout();
 
-    squares = favouritesFileExists(path) ? loadFavourites(path) : defaultFavourites();
+    squares = favouritesFileExists(files, path) ? loadFavourites(files, path) : defaultFavourites();
     newPicture();
     drawPalette();
     surface->attachTarget(selectedArea->drawTarget());
@@ -165,7 +165,7 @@ void FavouritesDialog::rightPressed(QPoint position) {
 
 // One message for a failed store; the palette stays changed so nothing is lost.
 bool FavouritesDialog::storePalette() {
-    const FileError error = storeFavourites(squares, path);
+    const FileError error = storeFavourites(files, squares, path);
     if (!error.ok()) {
         message(this, QString::fromStdString(fileErrorMessage(error)));
         return false;
@@ -208,7 +208,7 @@ void FavouritesDialog::reset() {
         return;
     }
     // The colours stay in the file and on screen when it cannot be moved aside.
-    if (const FileError error = keepEarlierFavourites(path); !error.ok()) {
+    if (const FileError error = keepEarlierFavourites(files, path); !error.ok()) {
         message(this, QString::fromStdString(fileErrorMessage(error)));
         return;
     }
