@@ -286,13 +286,15 @@ private slots:
             Editor::key(dialog.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
             [&] { QVERIFY(!box->toPlainText().endsWith("abc")); }();
             dialog.findChild<FontList*>(QString::number(CellFontList))->setFocus();
-            Editor::key(dialog.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
-            Editor::key(dialog.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
-            Editor::key(dialog.windowHandle(), Qt::Key_Y, Qt::ControlModifier);
-            Editor::key(dialog.windowHandle(), Qt::Key_Z,
-                        Qt::ControlModifier | Qt::ShiftModifier);
-            [&] { QCOMPARE(editor.tableBytes(), week); }();
-            [&] { QVERIFY(!editor.window.core().history().canRedo()); }();
+            // Checked after each key: an undo and a redo of the table would cancel out.
+            const auto keyLeavesTable = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+                Editor::key(dialog.windowHandle(), key, modifiers);
+                QCOMPARE(editor.tableBytes(), week);
+                QVERIFY(!editor.window.core().history().canRedo());
+            };
+            keyLeavesTable(Qt::Key_Z, Qt::ControlModifier);
+            keyLeavesTable(Qt::Key_Y, Qt::ControlModifier);
+            keyLeavesTable(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
             return false; // "Cancelar"
         };
         editor.edit(1, 1, "Viernes");
