@@ -8,9 +8,11 @@
 #include "ui/controls/dialogplacement.h"
 #include "ui/controls/dialogrunner.h"
 #include "ui/controls/imagecontrol.h"
+#include "ui/controls/readingorder.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <array>
 #include <cstdint>
 
 namespace quelvara {
@@ -64,6 +66,8 @@ void CapturedColorBox::buildControls() {
     accept->setGeometry(232, 136, 64, 24);
     accept->setFont(surface->requestFont(QLatin1String(DialogFontFace), 10, StyleBold)->font);
     ButtonKeyFilter::install(accept);
+    constexpr std::array<int, 1> Closing{CapturedAccept};
+    tabInReadingOrder(*this, Closing);
     // The swatch comes first by Tab, but Enter at once should still close the box.
     accept->setFocus();
 }

@@ -12,6 +12,7 @@
 #include "ui/controls/dialogrunner.h"
 #include "ui/controls/fontlist.h"
 #include "ui/controls/imagecontrol.h"
+#include "ui/controls/readingorder.h"
 #include "ui/controls/sizelist.h"
 
 #include <QCheckBox>
@@ -173,6 +174,8 @@ void CellPropertiesDialog::buildControls(const QStringList& families) {
     // Readers here name a list by the label it is the buddy of.
     findControl<QLabel>(this, CellFontLabel)->setBuddy(fontList);
     findControl<QLabel>(this, CellSizeLabel)->setBuddy(sizeList);
+    constexpr std::array<int, 2> Closing{CellCancel, CellAccept};
+    tabInReadingOrder(*this, Closing);
 }
 
 void CellPropertiesDialog::selectCommittedFace() {

@@ -8,6 +8,7 @@
 #include "ui/controls/controltable.h"
 #include "ui/controls/dialogplacement.h"
 #include "ui/controls/imagecontrol.h"
+#include "ui/controls/readingorder.h"
 #include "ui/messagebox/messagebox.h"
 
 #include <QMouseEvent>
@@ -76,6 +77,8 @@ void FavouritesDialog::buildLayout() {
     paletteArea->installEventFilter(this);
     paletteArea->setKeyPresses(true);
     paletteArea->setFocusGrid(QSize(PaletteColumns, PaletteRows), SquareSize);
+    constexpr std::array<int, 1> Closing{FavouritesExitButton};
+    tabInReadingOrder(*this, Closing);
 
     connect(storeButton, &QPushButton::clicked, this, &FavouritesDialog::archive);
     connect(findControl<QPushButton>(this, FavouritesResetButton), &QPushButton::clicked, this,

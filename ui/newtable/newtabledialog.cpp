@@ -9,6 +9,7 @@
 #include "ui/controls/dialogplacement.h"
 #include "ui/controls/dialogrunner.h"
 #include "ui/controls/imagecontrol.h"
+#include "ui/controls/readingorder.h"
 #include "ui/messagebox/messagebox.h"
 #include "ui/newtable/countreader.h"
 #include "ui/newtable/digitkeyfilter.h"
@@ -114,6 +115,8 @@ void NewTableDialog::buildLayout() {
     fillThicknessList();
     // Enter in a count box means "Aceptar".
     findControl<QPushButton>(this, NewTableAccept)->setDefault(true);
+    constexpr std::array<int, 2> Closing{NewTableCancel, NewTableAccept};
+    tabInReadingOrder(*this, Closing);
 }
 
 void NewTableDialog::fillThicknessList() {
