@@ -4,8 +4,8 @@
 #include "helpview/pagearea.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QAccessibleTextInterface>
+#include <QApplication>
 #include <QStandardPaths>
 #include <QWindow>
 #include <QtTest>

@@ -159,15 +159,15 @@ private slots:
         QTest::addColumn<QList<int>>("order");
         QTest::newRow("Propiedades Texto")
             << Dialog::CellProperties
-            << QList<int>{CellFontList,   CellSizeList,   CellBold,   CellItalic,
-                          CellUnderline,  CellStrikeOut,  CellLeading, CellBackButton,
+            << QList<int>{CellFontList,   CellSizeList,   CellBold,       CellItalic,
+                          CellUnderline,  CellStrikeOut,  CellLeading,    CellBackButton,
                           CellBackSwatch, CellTextButton, CellTextSwatch, CellTextBox,
                           CellAlignLeft, // the options are one stop, the chosen one
                           CellCancel,     CellAccept};
         QTest::newRow("Nuevo Horario")
             << Dialog::NewTable
-            << QList<int>{NewTableColumnsBox, NewTableRowsBox, NewTableColorButton,
-                          NewTableThicknessList, NewTableCancel, NewTableAccept};
+            << QList<int>{NewTableColumnsBox,    NewTableRowsBox, NewTableColorButton,
+                          NewTableThicknessList, NewTableCancel,  NewTableAccept};
         QTest::newRow("Color Captado")
             << Dialog::CapturedColor << QList<int>{CapturedSwatch, CapturedAccept};
         QTest::newRow("Tus Colores Favoritos")

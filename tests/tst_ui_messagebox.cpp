@@ -105,22 +105,35 @@ private slots:
         QTest::addColumn<QString>("active");
         QTest::addColumn<QString>("owner");
         QTest::addColumn<QString>("above");
-        QTest::newRow("main window alone")
-            << "none" << false << false << "main" << "main" << "main";
+        QTest::newRow("main window alone") << "none" << false << false << "main"
+                                           << "main"
+                                           << "main";
         QTest::newRow("always-on-top dialog open, box of the main window")
-            << "on top" << false << false << "main" << "main" << "dialog";
-        QTest::newRow("box of the always-on-top dialog")
-            << "on top" << false << false << "main" << "dialog" << "dialog";
+            << "on top" << false << false << "main"
+            << "main"
+            << "dialog";
+        QTest::newRow("box of the always-on-top dialog") << "on top" << false << false << "main"
+                                                         << "dialog"
+                                                         << "dialog";
         QTest::newRow("chooser over the cell editor, box of the main window")
-            << "on top" << true << false << "main" << "main" << "chooser";
+            << "on top" << true << false << "main"
+            << "main"
+            << "chooser";
         QTest::newRow("chooser over the cell editor, chooser active")
-            << "on top" << true << false << "chooser" << "main" << "chooser";
+            << "on top" << true << false << "chooser"
+            << "main"
+            << "chooser";
         QTest::newRow("chooser of the new-table dialog, the dialog made active")
-            << "plain" << true << false << "dialog" << "main" << "chooser";
+            << "plain" << true << false << "dialog"
+            << "main"
+            << "chooser";
         QTest::newRow("box over a box over the always-on-top dialog")
-            << "on top" << false << true << "main" << "main" << "outer box";
-        QTest::newRow("box over a box over the chooser")
-            << "on top" << true << true << "main" << "main" << "outer box";
+            << "on top" << false << true << "main"
+            << "main"
+            << "outer box";
+        QTest::newRow("box over a box over the chooser") << "on top" << true << true << "main"
+                                                         << "main"
+                                                         << "outer box";
     }
     void boxStacksAboveTheTopmostAndBlocksOnlyItsOwner() {
         QFETCH(QString, dialogKind);
@@ -167,7 +180,8 @@ private slots:
                 QTRY_COMPARE(QApplication::activeWindow(), &outer);
             });
         } else {
-            whileBoxOpen(ask, [&](QMessageBox& box) { check(box, windows[above]->windowHandle()); });
+            whileBoxOpen(ask,
+                         [&](QMessageBox& box) { check(box, windows[above]->windowHandle()); });
         }
         // Answered: the keyboard is back where it was, and everything takes input again.
         QTRY_COMPARE(QApplication::activeWindow(), windows[active]);

@@ -18,9 +18,8 @@ void tabInReadingOrder(QWidget& dialog, std::span<const int> closingButtons) {
         const bool closes = isId && std::ranges::find(closingButtons, id) != closingButtons.end();
         return std::tuple(closes, control->y(), control->x());
     };
-    std::ranges::stable_sort(controls, [&place](const QWidget* a, const QWidget* b) {
-        return place(a) < place(b);
-    });
+    std::ranges::stable_sort(
+        controls, [&place](const QWidget* a, const QWidget* b) { return place(a) < place(b); });
     for (qsizetype i = 1; i < controls.size(); ++i)
         QWidget::setTabOrder(controls[i - 1], controls[i]);
 }
