@@ -3,6 +3,7 @@
 #include "document/cell.h"
 #include "draw/drawsurface.h"
 #include "ui/controls/buttonkeyfilter.h"
+#include "ui/controls/colourwords.h"
 #include "ui/controls/controltable.h"
 #include "ui/controls/dialogfont.h"
 #include "ui/controls/dialogplacement.h"
@@ -51,7 +52,6 @@ void CapturedColorBox::buildControls() {
     auto* swatch = new ImageControl(this);
     swatch->setObjectName(controlName(CapturedSwatch));
     swatch->setGeometry(8, 8, 288, 88);
-    swatch->setAccessibleName(QStringLiteral("Muestra del color captado"));
     swatch->setKeyPresses(true);
 
     auto* label = new QLabel(this);
@@ -79,6 +79,8 @@ void CapturedColorBox::fillSwatch(ColorRef color) {
     surface->setColors(Black, color);
     surface->clearTarget(DefaultColor);
     surface->detachTarget();
+    findControl<ImageControl>(this, CapturedSwatch)
+        ->setAccessibleName(nameWithColour("Muestra del color captado", color));
 }
 
 void showCapturedColorBox(ColorRef color) {

@@ -5,6 +5,7 @@
 #include "editor/celleditstate.h"
 #include "ui/colorchooser/colorchooser.h"
 #include "ui/controls/accessiblenames.h"
+#include "ui/controls/colourwords.h"
 #include "ui/controls/controltable.h"
 #include "ui/controls/dialogplacement.h"
 #include "ui/controls/dialogrunner.h"
@@ -45,12 +46,11 @@ constexpr std::array<ControlEntry, 14> Controls{{
     {NewTableAccept, Button, {339, 312, 72, 24}, "Aceptar", 10},
 }};
 
-constexpr std::array<ControlName, 6> Names{{
+constexpr std::array<ControlName, 5> Names{{
     {NewTablePreview, "Vista Aproximada"},
     {NewTableColumnsBox, "Columnas"},
     {NewTableRowsBox, "Filas"},
     {NewTableColorButton, "Elegir color de lineas"},
-    {NewTableSwatch, "Muestra del color de lineas"},
     {NewTableThicknessList, "Grosor de lineas"},
 }};
 
@@ -129,6 +129,7 @@ void NewTableDialog::fillSwatch() {
     surface->attachTarget(swatch->drawTarget());
     surface->clearTarget(document.lineColor);
     surface->detachTarget();
+    swatch->setAccessibleName(nameWithColour("Muestra del color de lineas", document.lineColor));
 }
 
 void NewTableDialog::clearPreview(ColorRef color) {
