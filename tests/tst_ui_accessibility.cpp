@@ -213,6 +213,9 @@ private slots:
         QWidget* control = open->findChild<QWidget*>(QString::number(id));
         QVERIFY(control);
         QCOMPARE(spokenName(control), name);
+        // A plain control: no cells of a grid hang under it.
+        if (accessible(control)->role() != QAccessible::Table && !control->findChild<QWidget*>())
+            QCOMPARE(accessible(control)->childCount(), 0);
     }
 
     // The size list's text field, which readers reach inside the list, has a name of its own.

@@ -49,12 +49,13 @@ void* GridAccessible::interface_cast(QAccessible::InterfaceType type) {
     return QAccessibleWidget::interface_cast(type);
 }
 
+// A control without a grid has an invalid size of -1 x -1: no rows, no columns.
 int GridAccessible::rowCount() const {
-    return control()->focusGrid().height();
+    return control()->focusGrid().isEmpty() ? 0 : control()->focusGrid().height();
 }
 
 int GridAccessible::columnCount() const {
-    return control()->focusGrid().width();
+    return control()->focusGrid().isEmpty() ? 0 : control()->focusGrid().width();
 }
 
 int GridAccessible::childCount() const {
