@@ -234,6 +234,19 @@ private slots:
         QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Tamaño"));
     }
 
+    // A swatch's name follows the colour it shows: here the captured red a click applies.
+    void swatchNameFollowsItsColour() {
+        EditorCore core(folder.path() + QLatin1Char('/'));
+        ColorChooser chooser;
+        const ColorRef captured = rgb(255, 0, 0);
+        CellPropertiesDialog dialog(core.cellEditState(), captured, chooser,
+                                    QStringList{QStringLiteral("Arial")});
+        auto* swatch = dialog.findChild<QWidget*>(QString::number(CellBackSwatch));
+        QTest::mouseClick(swatch, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(spokenName(swatch),
+                 QStringLiteral("Muestra del color de fondo: rojo 255, verde 0, azul 0"));
+    }
+
     // The palette is a table of its 13 x 10 squares, each named by the colour stored for it;
     // the focus square is the focused cell, and readers are told as the arrows move it. A
     // right press there names "Color seleccionado" with the colour it captured.
