@@ -16,18 +16,28 @@ namespace quelvara {
 // that the current folder lacks is looked for in `dataFolder` (ending in "/", or empty).
 class WorkFileExporter {
 public:
-    enum Outcome { Done = 0, BadArguments = 2, Missing = 3, Refused = 4, WriteFailed = 5 };
+    enum Outcome {
+        Done = 0,
+        BadArguments = 2,
+        Missing = 3,
+        Refused = 4,
+        WriteFailed = 5,
+        PrintFailed = 6
+    };
 
     explicit WorkFileExporter(std::string dataFolder) : dataFolder(std::move(dataFolder)) {}
     Outcome run(const ExportOptions& options);
     // On anything but Done, why.
     const QString& error() const { return message; }
 
+    // Reads the work file and checks its table can be drawn at `scale`.
+    Outcome readDrawable(const std::string& workFile, int scale);
+    // The table the last read put there.
+    const Timetable& timetable() const { return core.timetable(); }
+
 private:
     Outcome make(const ExportJob& job, const ExportOptions& options, QByteArray& bytes);
     Outcome read(const std::string& workFile);
-    // Reads the work file and checks its table can be drawn at `scale`.
-    Outcome readDrawable(const std::string& workFile, int scale);
     Outcome writeBytes(const std::string& output, const QByteArray& bytes);
     Outcome fail(Outcome outcome, const QString& text);
 
