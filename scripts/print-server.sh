@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# A private CUPS for the tests and by hand: its own configuration, spool, port and socket under
-# FOLDER, never the machine's, with one queue "quelvara-prueba" that keeps every job's document
-# unchanged in FOLDER/jobs/ (job-N.pdf).
+# A private CUPS for the tests and by hand: its own configuration, spool, port and socket, never
+# the machine's, with one queue "quelvara-prueba" that keeps every job's document unchanged as
+# FOLDER/jobs/job-N.pdf.
 #
 #   scripts/print-server.sh start FOLDER   starts it; clients use CUPS_SERVER=FOLDER/cups.sock
-#   scripts/print-server.sh stop FOLDER    stops what start started
+#   scripts/print-server.sh stop FOLDER    stops it and removes what start made
+#
+# The server's own files live in a folder under /tmp that FOLDER links to: started as root,
+# the scheduler runs its backend as lp, which may not reach into a home folder.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 queue=quelvara-prueba
@@ -91,42 +94,52 @@ wait_until_up() {
 }
 
 start() {
-  local folder=$1
-  mkdir -p "$folder"
-  folder=$(cd "$folder" && pwd)
-  [ -f "$folder/cupsd.pid" ] && stop "$folder"
-  rm -rf "${folder:?}"/{conf,spool,cache,state,log,bin,jobs} "$folder/cups.sock"
-  local port
+  local link=$1
+  mkdir -p "$link"
+  link=$(cd "$link" && pwd)
+  stop "$link"
+  local folder port
+  folder=$(mktemp -d "${TMPDIR:-/tmp}/quelvara-cups.XXXXXX")
+  echo "$folder" >"$link/runtime"
   port=$(free_port)
   write_config "$folder" "$port"
+  ln -sfn "$folder/cups.sock" "$link/cups.sock"
+  ln -sfn "$folder/jobs" "$link/jobs"
   cupsd -f -c "$folder/conf/cupsd.conf" -s "$folder/conf/cups-files.conf" \
     </dev/null >>"$folder/log/cupsd.out" 2>&1 &
   local pid=$!
-  echo "$pid" >"$folder/cupsd.pid"
+  echo "$pid" >"$link/cupsd.pid"
   if ! wait_until_up "$folder" "$pid"; then
-    stop "$folder"
+    stop "$link"
     return 1
   fi
   # lpadmin warns that PPDs are deprecated; only a failure is worth showing.
   local log
   log=$(CUPS_SERVER=$folder/cups.sock lpadmin -p "$queue" -E -v "keep:$folder/jobs" \
-    -P "$here/printserver/passthrough.ppd" 2>&1) || { echo "$log" >&2; stop "$folder"; return 1; }
+    -P "$here/printserver/passthrough.ppd" 2>&1) || { echo "$log" >&2; stop "$link"; return 1; }
   CUPS_SERVER=$folder/cups.sock lpadmin -d "$queue"
-  echo "127.0.0.1:$port" >"$folder/server"
-  echo "CUPS_SERVER=$folder/cups.sock (o 127.0.0.1:$port), cola $queue, trabajos en $folder/jobs"
+  echo "127.0.0.1:$port" >"$link/server"
+  echo "CUPS_SERVER=$link/cups.sock (o 127.0.0.1:$port), cola $queue, trabajos en $link/jobs"
 }
 
 stop() {
-  local folder=$1 pid
-  [ -f "$folder/cupsd.pid" ] || return 0
-  pid=$(cat "$folder/cupsd.pid")
-  if kill "$pid" 2>/dev/null; then
-    for _ in $(seq 1 100); do
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.05
-    done
+  local link=$1 pid folder
+  if [ -f "$link/cupsd.pid" ]; then
+    pid=$(cat "$link/cupsd.pid")
+    if kill "$pid" 2>/dev/null; then
+      for _ in $(seq 1 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+      done
+    fi
   fi
-  rm -f "$folder/cupsd.pid"
+  if [ -f "$link/runtime" ]; then
+    folder=$(cat "$link/runtime")
+    case $folder in
+      */quelvara-cups.*) rm -rf "$folder" ;;
+    esac
+  fi
+  rm -f "$link"/{cupsd.pid,runtime,server,cups.sock,jobs}
 }
 
 [ $# -eq 2 ] || usage
