@@ -1,6 +1,7 @@
 #include "export/usagetext.h"
 
 #include "draw/croppedexport.h"
+#include "export/exportoptions.h"
 #include "export/outputformats.h"
 
 #include <QStringList>
@@ -23,6 +24,9 @@ QString forms() {
                     .arg(several);
     text += QStringLiteral("     quelvara-export FICHERO.log... -d CARPETA --format %1%2\n")
                 .arg(all.join(QLatin1Char('|')), scale);
+    text += QStringLiteral("     quelvara-export --print [--printer NOMBRE] [--copies N] "
+                           "FICHERO.log...\n"
+                           "     quelvara-export --list-printers\n");
     return text;
 }
 
@@ -55,17 +59,24 @@ QString usageText() {
                "                            su nombre (semana.log da CARPETA/semana.pdf)\n"
                "  --format FORMATO          el formato de las salidas de -d: %1\n"
                "  --scale N                 la escala de un .png, de %2 a %3 (1 si no se da)\n"
+               "  --print                   imprime los horarios, uno por hoja, en un solo\n"
+               "                            trabajo, sin escribir ningún fichero\n"
+               "  --printer NOMBRE          la impresora de --print (si no, la predeterminada)\n"
+               "  --copies N                las copias de --print, de 1 a %5 (1 si no se da)\n"
+               "  --list-printers           las impresoras, una por línea\n"
                "  -h, --help                esta ayuda\n"
                "  -v, --version             la versión\n"
                "\n"
                "Códigos de salida: 0 escrito, 2 argumentos incorrectos, 3 un fichero de trabajo\n"
                "no existe, 4 un fichero de trabajo no es válido o no se puede dibujar (más de\n"
-               "%4 píxeles de lado), 5 no se pudo escribir una salida (se dice por qué).\n"
+               "%4 píxeles de lado), 5 no se pudo escribir una salida (se dice por qué),\n"
+               "6 no se pudo imprimir (se dice por qué).\n"
                "Si un fichero de trabajo falla, no se escribe nada.\n")
                .arg(formatNames().join(QStringLiteral(", ")))
                .arg(MinScale)
                .arg(MaxScale)
-               .arg(MaxExportSide);
+               .arg(MaxExportSide)
+               .arg(MaxCopies);
 }
 
 } // namespace quelvara

@@ -6,6 +6,7 @@ quelvara_run_packages=(
   cmake ninja-build g++ dpkg-dev
   qt6-base-dev qt6-translations-l10n qt6-wayland libxcb1-dev libzstd-dev
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra
+  libcups2-dev
 )
 # What the tests, benchmarks, fuzzers and package checks add.
 quelvara_test_packages=(
@@ -13,6 +14,7 @@ quelvara_test_packages=(
   clang-14 libclang-rt-14-dev clang-format-14
   xvfb xauth xdotool weston
   desktop-file-utils appstream poppler-utils lintian mandoc man-db
+  cups-daemon cups-client
 )
 
 # ensure_run_packages [MORE...]: the run set and MORE; ensure_packages [MORE...]: all of it.

@@ -4,7 +4,6 @@
 #include "editor/editorcore.h"
 #include "print/tableprinter.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QKeySequence>
 #include <QPageSize>
@@ -15,14 +14,11 @@ namespace quelvara {
 
 PrintCommand::PrintCommand(QWidget& window, EditorCore& core, Message message)
     : window(window), core(core), message(std::move(message)) {
-    // A key of the window itself, like the undo keys: the menus stay as they are.
+    // A key of the window itself, like the undo keys: the menus stay as they are. A box or
+    // dialog blocking the window keeps the key from it.
     auto* key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), &window);
     key->setAutoRepeat(false);
-    connect(key, &QShortcut::activated, this, [this] {
-        if (this->window.isEnabled() && !QApplication::activeModalWidget() &&
-            QApplication::activeWindow() == &this->window)
-            start();
-    });
+    connect(key, &QShortcut::activated, this, &PrintCommand::start);
 }
 
 PrintCommand::~PrintCommand() {
