@@ -26,13 +26,14 @@ Outcome WorkFilePrinter::run(const ExportOptions& options) {
 }
 
 Outcome WorkFilePrinter::readAll(const ExportJob& job) {
-    for (const std::string& input : job.inputs)
+    for (const std::string& input : job.inputs) {
         if (const Outcome read = reader.readDrawable(input, 1); read != WorkFileExporter::Done)
             return fail(read, reader.error());
+        tables.push_back(reader.timetable());
+    }
     return WorkFileExporter::Done;
 }
 
-// Each table is read again as its page is drawn: one table is in memory at a time.
 Outcome WorkFilePrinter::send(const ExportJob& job, const ExportOptions& options,
                               const QString& printerName) {
     QPrinter printer(QPrinter::HighResolution);
@@ -41,17 +42,14 @@ Outcome WorkFilePrinter::send(const ExportJob& job, const ExportOptions& options
     printer.setCopyCount(options.copies);
     TablePrinter::preparePage(printer);
     TablePrinter pages(printer);
-    for (const std::string& input : job.inputs) {
-        if (const Outcome read = reader.readDrawable(input, 1); read != WorkFileExporter::Done)
-            return fail(read, reader.error());
-        if (!pages.addTable(reader.timetable()))
+    for (const Timetable& table : tables)
+        if (!pages.addTable(table))
             break;
-    }
-    if (!pages.finish())
-        return fail(WorkFileExporter::PrintFailed,
-                    QStringLiteral("la impresora %1 no aceptó el trabajo: %2")
-                        .arg(printerName, pages.problem()));
-    return WorkFileExporter::Done;
+    if (pages.finish())
+        return WorkFileExporter::Done;
+    message = QStringLiteral("la impresora %1 no aceptó el trabajo: %2")
+                  .arg(printerName, pages.problem());
+    return WorkFileExporter::PrintFailed;
 }
 
 Outcome WorkFilePrinter::fail(Outcome outcome, const QString& text) {

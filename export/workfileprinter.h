@@ -1,13 +1,16 @@
 #pragma once
 
+#include "document/timetable.h"
 #include "export/workfileexporter.h"
 
 #include <QString>
+#include <vector>
 
 namespace quelvara {
 
 // Prints the tables of work files, one page each, as one job to a printer of the system,
-// with no dialog. Every work file is read and checked before anything is sent.
+// with no dialog. Every work file is read and checked before the job starts, and kept: a page
+// that failed once the job has started would still be sent.
 class WorkFilePrinter {
 public:
     explicit WorkFilePrinter(WorkFileExporter& reader) : reader(reader) {}
@@ -22,6 +25,7 @@ private:
     WorkFileExporter::Outcome fail(WorkFileExporter::Outcome outcome, const QString& text);
 
     WorkFileExporter& reader;
+    std::vector<Timetable> tables;
     QString message;
 };
 

@@ -12,13 +12,7 @@ namespace quelvara {
 
 TablePrinter::TablePrinter(QPrinter& printer) : printer(printer) {}
 
-// A painter left open would still send the job: a failed print sends nothing.
-TablePrinter::~TablePrinter() {
-    if (painter.isActive()) {
-        printer.abort();
-        painter.end();
-    }
-}
+TablePrinter::~TablePrinter() = default;
 
 void TablePrinter::preparePage(QPrinter& printer) {
     QPageLayout current = printer.pageLayout();
@@ -42,17 +36,20 @@ bool TablePrinter::addTable(const Timetable& table) {
     QRect crop;
     if (!drawTableForPage(renderer, table, crop).ok())
         return fail(QStringLiteral("la tabla no se puede dibujar"));
-    if (pages == 0 ? !begin() : !printer.newPage())
-        return pages == 0 ? false : fail(QStringLiteral("no se pudo empezar otra hoja"));
     // A PDF file holds one copy; the copies asked for are pages of their own.
     const int copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
     for (int copy = 0; copy < copies; ++copy) {
-        if (copy > 0 && !printer.newPage())
-            return fail(QStringLiteral("no se pudo empezar otra hoja"));
+        if (!startPage())
+            return false;
         paintTablePage(painter, renderer, crop);
     }
-    ++pages;
     return true;
+}
+
+bool TablePrinter::startPage() {
+    if (pages++ == 0)
+        return begin();
+    return printer.newPage() || fail(QStringLiteral("no se pudo empezar otra hoja"));
 }
 
 bool TablePrinter::begin() {

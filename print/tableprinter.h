@@ -14,7 +14,8 @@ class Timetable;
 
 // Prints tables on a printer of the toolkit, one page each, as the PDF export lays them out,
 // drawn with a renderer of its own so the editor's table bitmap stays as it is. The job reaches
-// the print system (or the file) when `finish` ends it.
+// the print system (or the file) when `finish` ends it; the toolkit cannot take back pages
+// once the first has begun, so check the tables first.
 class TablePrinter {
 public:
     explicit TablePrinter(QPrinter& printer);
@@ -34,6 +35,7 @@ public:
     static QString destination(const QPrinter& printer);
 
 private:
+    bool startPage();
     bool begin();
     bool fail(const QString& text);
 

@@ -14,6 +14,21 @@ using namespace printsupport;
 
 // With no printer installed (the print server named does not exist), the dialog offers a PDF
 // file, named after the table, in the folder the editor was started from.
+namespace {
+
+QPrintDialog* printDialog(MainWindow& window) {
+    // The offscreen platform gives no window the focus back when a dialog closes.
+    if (!QTest::qWaitFor([&] { return !window.printCommand().dialog(); }))
+        return nullptr;
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        return nullptr;
+    QTest::keyClick(window.windowHandle(), Qt::Key_P, Qt::ControlModifier);
+    return window.printCommand().dialog();
+}
+
+} // namespace
+
 class PrintToFile : public QObject {
     Q_OBJECT
 
@@ -41,11 +56,8 @@ private slots:
             return true;
         };
         window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
         window.onCommand(ReadCommand);
-        QTest::keyClick(window.windowHandle(), Qt::Key_P, Qt::ControlModifier);
-        QPrintDialog* dialog = window.printCommand().dialog();
+        QPrintDialog* dialog = printDialog(window);
         QVERIFY(dialog);
         const QString proposed = started + QStringLiteral("/semana.pdf");
         QCOMPARE(dialog->printer()->outputFileName(), proposed);
@@ -56,13 +68,18 @@ private slots:
         QCOMPARE(facts.pageSize.toSize(), QSize(842, 595)); // A4 landscape
         QCOMPARE(facts.images, 0);
 
+        // A file holds one copy of what it is given: the copies asked for are pages.
+        dialog = printDialog(window);
+        QVERIFY(dialog);
+        const QString twice = started + QStringLiteral("/dos.pdf");
+        dialog->printer()->setOutputFileName(twice);
+        dialog->printer()->setCopyCount(2);
+        dialog->done(QDialog::Accepted);
+        QCOMPARE(pdfFacts(twice).pages, 2);
+
         // A file that can no longer be written by the time the job starts: one box, naming
         // the file and why, and no file.
-        QTRY_VERIFY(!window.printCommand().dialog());
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        QTest::keyClick(window.windowHandle(), Qt::Key_P, Qt::ControlModifier);
-        dialog = window.printCommand().dialog();
+        dialog = printDialog(window);
         QVERIFY(dialog);
         const QString unwritable = folder.filePath(QStringLiteral("no hay/semana.pdf"));
         dialog->printer()->setOutputFileName(unwritable);
