@@ -21,7 +21,9 @@ PrinterList listPrinters() {
     cups_dest_t* dests = nullptr;
     const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
     PrinterList list;
-    if (count == 0 && failed())
+    // A server with no printers answers "not found"; only a server that cannot be asked is a
+    // problem.
+    if (count == 0 && failed() && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
         list.problem = lastReason();
     for (int i = 0; i < count; ++i) {
         // Instances ("name/instance") are option sets of one queue, not printers of their own.

@@ -110,6 +110,26 @@ private slots:
         QCOMPARE(run.out, TestQueue.toUtf8() + " (predeterminada)\n");
     }
 
+    // A print server with no printer lists none, and that is no error.
+    void listsNoPrinterOfAnEmptyServer() {
+        QTemporaryDir empty;
+        const QString script = QStringLiteral(QUELVARA_PRINT_SERVER_SCRIPT);
+        QVERIFY(administer(script, {"start", empty.path()}));
+        const QString server = empty.filePath(QStringLiteral("cups.sock"));
+        QProcess remove;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("CUPS_SERVER"), server);
+        remove.setProcessEnvironment(environment);
+        remove.start(QStringLiteral("lpadmin"), {"-x", TestQueue});
+        const bool removed = remove.waitForFinished(10000) && remove.exitCode() == 0;
+        const Run run = exporter({"--list-printers"}, folder.path(), server);
+        QVERIFY(administer(script, {"stop", empty.path()}));
+        QVERIFY(removed);
+        QCOMPARE(run.code, 0);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(run.err, QByteArray());
+    }
+
     // Nothing is sent when the command is refused, whatever the reason.
     void refusals_data() {
         QTest::addColumn<QStringList>("arguments");
