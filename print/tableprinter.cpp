@@ -12,8 +12,6 @@ namespace quelvara {
 
 TablePrinter::TablePrinter(QPrinter& printer) : printer(printer) {}
 
-TablePrinter::~TablePrinter() = default;
-
 void TablePrinter::preparePage(QPrinter& printer) {
     QPageLayout current = printer.pageLayout();
     current.setUnits(QPageLayout::Millimeter);

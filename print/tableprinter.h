@@ -19,7 +19,6 @@ class Timetable;
 class TablePrinter {
 public:
     explicit TablePrinter(QPrinter& printer);
-    ~TablePrinter();
 
     // Landscape with the table page's margins on the paper chosen (A4 when none is).
     static void preparePage(QPrinter& printer);
