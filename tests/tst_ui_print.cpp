@@ -162,6 +162,23 @@ private slots:
         first->reject();
     }
 
+    // A paused printer is the print system's to queue: nothing is said, and the job comes out
+    // once the printer goes on.
+    void pausedPrinterKeepsTheJob() {
+        Editor editor(folder.path());
+        editor.read();
+        QVERIFY(administer("cupsdisable", {TestQueue}));
+        editor.printKey();
+        QVERIFY(editor.dialog());
+        const QStringList before = jobs();
+        editor.dialog()->accept();
+        const bool held = noJobAfter(before);
+        QVERIFY(administer("cupsenable", {TestQueue}));
+        QVERIFY(held);
+        QVERIFY(editor.messages.isEmpty());
+        QVERIFY(!nextJob(before).isEmpty());
+    }
+
     // The queue refuses the job: one box names the printer and gives the system's reason.
     void refusedJobIsSaidOnce() {
         Editor editor(folder.path());
