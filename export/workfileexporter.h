@@ -21,13 +21,25 @@ namespace quelvara {
 // -d batch is made when it is missing, and removed again when nothing could be written.
 class WorkFileExporter {
 public:
-    enum Outcome { Done = 0, BadArguments = 2, Missing = 3, Refused = 4, WriteFailed = 5 };
+    enum Outcome {
+        Done = 0,
+        BadArguments = 2,
+        Missing = 3,
+        Refused = 4,
+        WriteFailed = 5,
+        PrintFailed = 6
+    };
 
     // Every file is looked at, read and written through `files`, which outlives the exporter.
     explicit WorkFileExporter(std::string dataFolder, FileSystem& files = systemFileSystem());
     Outcome run(const ExportOptions& options);
     // On anything but Done, why.
     const QString& error() const { return message; }
+
+    // Reads the work file and checks its table can be drawn at `scale`.
+    Outcome readDrawable(const std::string& workFile, int scale);
+    // The table the last read put there.
+    const Timetable& timetable() const { return core.timetable(); }
 
 private:
     Outcome make(const ExportJob& job, const ExportOptions& options, QByteArray& bytes);
@@ -37,8 +49,6 @@ private:
     bool exists(const std::string& path) const;
     bool isFolder(const std::string& path) const;
     Outcome read(const std::string& workFile);
-    // Reads the work file and checks its table can be drawn at `scale`.
-    Outcome readDrawable(const std::string& workFile, int scale);
     Outcome writeBytes(const std::string& output, const QByteArray& bytes, ReadOnlyTarget readOnly);
     Outcome fail(Outcome outcome, const QString& text);
 
