@@ -12,6 +12,7 @@
 #include "draw/fontsetup.h"
 #include "draw/tablerenderer.h"
 #include "export/pdfbook.h"
+#include "files/filesystem.h"
 #include "tools/sampleweek.h"
 
 #include <QDir>
@@ -100,7 +101,7 @@ QStringList classFiles(const QTemporaryDir& folder) {
     QStringList names;
     for (int i = 0; i < Tables; ++i) {
         const QString name = folder.filePath(QStringLiteral("clase%1.log").arg(i + 1));
-        if (!saveWorkFile(QFile::encodeName(name).toStdString(), week).ok())
+        if (!saveWorkFile(systemFileSystem(), QFile::encodeName(name).toStdString(), week).ok())
             return {};
         names << name;
     }

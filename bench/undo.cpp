@@ -9,6 +9,7 @@
 #include "draw/fontsetup.h"
 #include "editor/editorcore.h"
 #include "editor/filecommands.h"
+#include "files/filesystem.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -54,7 +55,7 @@ struct Editor {
 
     Editor() {
         const std::string path = QFile::encodeName(folder.filePath("grande.log")).toStdString();
-        if (!saveWorkFile(path, fullTable()).ok())
+        if (!saveWorkFile(systemFileSystem(), path, fullTable()).ok())
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
         core = std::make_unique<EditorCore>(folder.path() + QLatin1Char('/'));
         core->attachDrawingArea(DrawTarget{&area, {}, {}});

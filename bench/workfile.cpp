@@ -11,6 +11,7 @@
 #include "document/cellrecord.h"
 #include "document/timetable.h"
 #include "document/workfileio.h"
+#include "files/filesystem.h"
 
 #include <algorithm>
 #include <array>
@@ -54,7 +55,7 @@ std::string pathOf(const char* name) {
 void BM_Save(benchmark::State& state) {
     const std::string path = pathOf("semana.log");
     for (auto _ : state) {
-        if (!saveWorkFile(path, fullTable()).ok())
+        if (!saveWorkFile(systemFileSystem(), path, fullTable()).ok())
             state.SkipWithError("save failed");
     }
 }
@@ -102,11 +103,11 @@ void BM_SaveSafeFloor(benchmark::State& state) {
 
 void BM_Load(benchmark::State& state) {
     const std::string path = pathOf("semana.log");
-    if (!saveWorkFile(path, fullTable()).ok())
+    if (!saveWorkFile(systemFileSystem(), path, fullTable()).ok())
         state.SkipWithError("save failed");
     Timetable table;
     for (auto _ : state) {
-        if (loadWorkFile(path, table) != WorkFileRead::Read)
+        if (loadWorkFile(systemFileSystem(), path, table) != WorkFileRead::Read)
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(table.cells().data());
     }
@@ -114,7 +115,7 @@ void BM_Load(benchmark::State& state) {
 
 void BM_LoadFloor(benchmark::State& state) {
     const std::string path = pathOf("semana.log");
-    if (!saveWorkFile(path, fullTable()).ok())
+    if (!saveWorkFile(systemFileSystem(), path, fullTable()).ok())
         state.SkipWithError("save failed");
     std::vector<std::uint8_t> buffer(Records * CellRecordSize);
     std::vector<CellRecord> records(Records);

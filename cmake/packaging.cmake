@@ -36,10 +36,11 @@ endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # Shared libraries are found by dpkg-shlibdeps (dpkg-dev). What the programs load without
 # linking it, the packaging tools cannot see: the platform plugins (only recommended by Qt's
-# libraries, and the Wayland one) and the fonts the cell fonts are drawn with. Qt's Spanish
-# catalogue is built into the programs (startup/).
+# libraries, and the Wayland one), the fonts the cell fonts are drawn with, and the print
+# system's library, opened only when printing. Qt's Spanish catalogue is built into the programs
+# (startup/).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, qt6-wayland, fonts-liberation, fonts-dejavu-core, fonts-dejavu-extra")
+    "qt6-qpa-plugins, qt6-wayland, fonts-liberation, fonts-dejavu-core, fonts-dejavu-extra, libcups2")
 
 include(CPack)

@@ -7,11 +7,9 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <filesystem>
+#include <sys/stat.h>
 
 namespace quelvara {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -54,8 +52,8 @@ std::string favouritesFilePath(const std::string& folder) {
     return folder + FavouritesFileName;
 }
 
-bool favouritesFileExists(const std::string& path) {
-    return workFileExists(path);
+bool favouritesFileExists(FileSystem& system, const std::string& path) {
+    return workFileExists(system, path);
 }
 
 FavouritePalette defaultFavourites() {
@@ -78,8 +76,8 @@ FavouritePalette readFavourites(std::span<const std::uint8_t> bytes) {
 
 // The editor writes 3,120 bytes; anything over the limit is no palette of ours, and reading it
 // would only keep the window waiting.
-FavouritePalette loadFavourites(const std::string& path) {
-    RegularFile file(path);
+FavouritePalette loadFavourites(FileSystem& system, const std::string& path) {
+    RegularFile file(system, path);
     if (!file.isOpen() || file.size() > FavouritesFileMax) {
         return readFavourites({});
     }
@@ -100,21 +98,24 @@ std::vector<std::uint8_t> favouritesBytes(const FavouritePalette& palette) {
     return bytes;
 }
 
-FileError storeFavourites(const FavouritePalette& palette, const std::string& path) {
-    return writeFileAtomically(path, favouritesBytes(palette));
+FileError storeFavourites(FileSystem& system, const FavouritePalette& palette,
+                          const std::string& path) {
+    return writeFileAtomically(system, path, favouritesBytes(palette));
 }
 
-FileError keepEarlierFavourites(const std::string& path) {
-    std::error_code ec;
-    const fs::path file(path);
-    const fs::file_status status = fs::symlink_status(file, ec);
-    if (!fs::exists(status) || fs::is_directory(status)) {
+FileError keepEarlierFavourites(FileSystem& system, const std::string& path) {
+    struct stat status {};
+    if (system.fstatat(AT_FDCWD, path.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+        S_ISDIR(status.st_mode)) {
         return {};
     }
     // Renaming needs no write permission on the file itself, so a read-only file goes too.
-    const std::string earlier = (file.parent_path() / EarlierFavouritesFileName).string();
-    if (fileSystem().renameat(AT_FDCWD, path.c_str(), AT_FDCWD, earlier.c_str()) != 0)
-        return writeFailure(errno);
+    const std::size_t slash = path.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string earlier = folder + EarlierFavouritesFileName;
+    if (system.renameat(AT_FDCWD, path.c_str(), AT_FDCWD, earlier.c_str()) != 0)
+        return failedAt(FileStep::Rename, errno);
     return {};
 }
 

@@ -10,6 +10,8 @@
 
 namespace quelvara {
 
+class FileSystem;
+
 // "Mis Colores.log": one 24-byte record per square, row by row, no header. Paths are in the
 // platform's file name encoding (UTF-8 on Linux).
 
@@ -23,7 +25,7 @@ inline constexpr std::uint64_t FavouritesFileMax = 1024 * 1024;
 std::string favouritesFilePath(const std::string& folder);
 
 // True when anything of that name exists, a folder included.
-bool favouritesFileExists(const std::string& path);
+bool favouritesFileExists(FileSystem& system, const std::string& path);
 
 // Every square at its standard place, white.
 FavouritePalette defaultFavourites();
@@ -35,16 +37,17 @@ FavouritePalette readFavourites(std::span<const std::uint8_t> bytes);
 
 // The file read as above. Only a regular file of at most FavouritesFileMax bytes is read; any
 // other gives no records. Silent.
-FavouritePalette loadFavourites(const std::string& path);
+FavouritePalette loadFavourites(FileSystem& system, const std::string& path);
 
 // The file's bytes: the squares as they are, rows 0 to 9, columns 0 to 12 within a row.
 std::vector<std::uint8_t> favouritesBytes(const FavouritePalette& palette);
 
 // Replaces the file whole, so a failure leaves the old file as it was; returns the first error.
-FileError storeFavourites(const FavouritePalette& palette, const std::string& path);
+FileError storeFavourites(FileSystem& system, const FavouritePalette& palette,
+                          const std::string& path);
 
 // Renames the file (not a folder of that name) to EarlierFavouritesFileName in its folder,
 // replacing an earlier one, so a reset can be taken back by hand. Nothing to move is no error.
-FileError keepEarlierFavourites(const std::string& path);
+FileError keepEarlierFavourites(FileSystem& system, const std::string& path);
 
 } // namespace quelvara

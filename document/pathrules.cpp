@@ -1,7 +1,9 @@
 #include "document/pathrules.h"
 
-#include <filesystem>
-#include <system_error>
+#include "files/filesystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace quelvara {
 
@@ -31,12 +33,12 @@ std::string workFilePath(std::string_view folder, std::string_view workName) {
     return path;
 }
 
-bool workFileExists(const std::string& path) {
+bool workFileExists(FileSystem& system, const std::string& path) {
     if (path.empty() || hasWildcard(path)) {
         return false;
     }
-    std::error_code ec;
-    return std::filesystem::exists(std::filesystem::path(path), ec);
+    struct stat status {};
+    return system.fstatat(AT_FDCWD, path.c_str(), &status, 0) == 0;
 }
 
 } // namespace quelvara

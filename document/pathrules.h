@@ -7,6 +7,8 @@
 
 namespace quelvara {
 
+class FileSystem;
+
 inline constexpr std::size_t WorkNameMax = 255;
 
 // A typed name as stored for the run: UTF-8, the file system's encoding, in any script; at most
@@ -18,6 +20,6 @@ std::string cutWorkName(std::string name);
 std::string workFilePath(std::string_view folder, std::string_view workName);
 
 // True when a file or a folder of that name exists; false for a name with a wildcard.
-bool workFileExists(const std::string& path);
+bool workFileExists(FileSystem& system, const std::string& path);
 
 } // namespace quelvara

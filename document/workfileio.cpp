@@ -9,17 +9,27 @@
 
 namespace quelvara {
 
-FileError saveWorkFile(const std::string& path, const Timetable& table) {
-    return writeFileAtomically(path, encodeWorkFile(table));
+FileError saveWorkFile(FileSystem& system, const std::string& path, const Timetable& table) {
+    return writeFileAtomically(system, path, encodeWorkFile(table));
 }
 
-WorkFileRead loadWorkFile(const std::string& path, Timetable& table) {
+WorkFileRead loadWorkFile(FileSystem& system, const std::string& path, Timetable& table,
+                          FileError* failure) {
     if (hasWildcard(path)) {
+        if (failure) {
+            *failure = failedAt(FileStep::Open, ErrnoWildcard);
+        }
         return WorkFileRead::Unreadable;
     }
-    RegularFile file(path);
-    if (!file.isOpen()) {
+    RegularFile file(system, path);
+    const auto unreadable = [&] {
+        if (failure) {
+            *failure = file.error();
+        }
         return WorkFileRead::Unreadable;
+    };
+    if (!file.isOpen()) {
+        return unreadable();
     }
     // The file is read up to the size it had when it was opened.
     std::uint64_t left = file.size();
@@ -29,7 +39,7 @@ WorkFileRead loadWorkFile(const std::string& path, Timetable& table) {
         into = into.first(std::size_t(std::min<std::uint64_t>(into.size(), left)));
         const std::optional<std::size_t> read = file.read(into);
         if (!read) {
-            return WorkFileRead::Unreadable;
+            return unreadable();
         }
         left -= *read;
         decoder.filled(*read);

@@ -62,10 +62,10 @@ std::vector<std::uint8_t> encodeBmp24(const QImage& image) {
     return out;
 }
 
-FileError writeBmp24(const QImage& image, const QString& fileName) {
+FileError writeBmp24(FileSystem& system, const QImage& image, const QString& fileName) {
     const std::vector<std::uint8_t> bytes = encodeBmp24(image);
     // An exported bitmap someone made read-only stays as it is.
-    return writeFileAtomically(QFile::encodeName(fileName).toStdString(), bytes,
+    return writeFileAtomically(system, QFile::encodeName(fileName).toStdString(), bytes,
                                ReadOnlyTarget::Refuse);
 }
 

@@ -16,11 +16,11 @@ ExportSize exportSize(const Timetable& table, int scale) {
 
 FileError renderForExport(TableRenderer& renderer, const Timetable& table, QRect& crop) {
     if (table.columnCount() < 1 || table.rowCount() < 1)
-        return fileError(ErrTableTooLarge);
+        return tooLargeToDraw();
     // Refused rather than allocating absurd bitmaps.
     const ExportSize size = exportSize(table);
     if (!size.drawable())
-        return fileError(ErrTableTooLarge);
+        return tooLargeToDraw();
     renderer.renderTable(table);
     crop = QRect(0, 0, static_cast<int>(size.width), static_cast<int>(size.height));
     return {};
@@ -33,7 +33,7 @@ FileError renderCroppedTable(TableRenderer& renderer, const Timetable& table, QI
     DrawSurface& surface = renderer.drawSurface();
     cropped = DrawSurface::newBitmap(crop.width(), crop.height());
     if (cropped.isNull())
-        return fileError(ErrOutOfMemory);
+        return outOfMemory();
     surface.attachTarget(cropped);
     surface.clearTarget(White);
     surface.copyBitmap(renderer.tableBitmap());
@@ -41,13 +41,13 @@ FileError renderCroppedTable(TableRenderer& renderer, const Timetable& table, QI
     return {};
 }
 
-FileError exportCroppedBitmap(TableRenderer& renderer, const Timetable& table,
+FileError exportCroppedBitmap(FileSystem& system, TableRenderer& renderer, const Timetable& table,
                               const QString& fileName) {
     QImage cropped;
     const FileError rendered = renderCroppedTable(renderer, table, cropped);
     if (!rendered.ok() || fileName.isEmpty())
         return rendered;
-    return writeBmp24(cropped, fileName);
+    return writeBmp24(system, cropped, fileName);
 }
 
 } // namespace quelvara

@@ -8,6 +8,7 @@
 
 namespace quelvara {
 
+class FileSystem;
 class TableRenderer;
 class Timetable;
 
@@ -33,7 +34,7 @@ ExportSize exportSize(const Timetable& table, int scale = 1);
 // its grid region, plus ExportMargin pixels right and below, as a 24-bit bitmap file. A size
 // outside 1..MaxExportSide from the last cell's stored rectangle is refused with an error and
 // writes nothing; an empty file name writes nothing and is no error. Leaves no drawing target.
-FileError exportCroppedBitmap(TableRenderer& renderer, const Timetable& table,
+FileError exportCroppedBitmap(FileSystem& system, TableRenderer& renderer, const Timetable& table,
                               const QString& fileName);
 
 // Renders over the table bitmap as the export does, with the same limits and errors; on success

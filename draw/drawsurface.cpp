@@ -381,12 +381,12 @@ void DrawSurface::copyBitmap(const QImage& source, const PaintRecord* sourceReco
     d->changed();
 }
 
-FileError DrawSurface::saveBitmap(const QString& fileName) const {
+FileError DrawSurface::saveBitmap(FileSystem& system, const QString& fileName) const {
     if (fileName.isEmpty())
         return {};
     if (!hasTarget())
-        return openFailure();
-    return writeBmp24(*d->image(), fileName);
+        return failedAt(FileStep::Open, EBADF);
+    return writeBmp24(system, *d->image(), fileName);
 }
 
 ColorRef DrawSurface::readPixel(int x, int y) const {

@@ -14,6 +14,8 @@
 
 namespace quelvara {
 
+class FileSystem;
+
 // The one drawing surface every picture goes through: a current target, and for each target its
 // own colours, pen width, font, text position and justification, found again when it is
 // attached again.
@@ -51,8 +53,9 @@ public:
     static QImage newBitmap(int width, int height); // the screen's format, content undefined
     // With the source's record, a recording target records the copy as the source's operations.
     void copyBitmap(const QImage& source, const PaintRecord* sourceRecord = nullptr);
-    FileError saveBitmap(const QString& fileName) const; // empty name: nothing, no error
-    ColorRef readPixel(int x, int y) const;              // -1 outside the target
+    // An empty name: nothing, no error.
+    FileError saveBitmap(FileSystem& system, const QString& fileName) const;
+    ColorRef readPixel(int x, int y) const; // -1 outside the target
     QSize targetSize() const;
     void refreshTarget();
 

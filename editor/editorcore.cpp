@@ -7,8 +7,9 @@
 
 namespace quelvara {
 
-EditorCore::EditorCore(QString folder)
-    : folder(std::move(folder)), keeper(QFile::encodeName(this->folder).toStdString()) {}
+EditorCore::EditorCore(QString folder, FileSystem& files)
+    : folder(std::move(folder)), files(files),
+      keeper(files, QFile::encodeName(this->folder).toStdString()) {}
 
 void EditorCore::attachDrawingArea(DrawTarget target) {
     area = std::move(target);

@@ -11,6 +11,7 @@
 #include "editor/tablechange.h"
 #include "editor/undohistory.h"
 #include "editor/unsavedkeeper.h"
+#include "files/filesystem.h"
 
 #include <QPoint>
 #include <QString>
@@ -24,8 +25,9 @@ namespace quelvara {
 // window asks the user, calls one command and shows what it returns.
 class EditorCore {
 public:
-    // `folder` is where work files and favourites live, ending with "/".
-    explicit EditorCore(QString folder);
+    // `folder` is where work files and favourites live, ending with "/". Every file the core
+    // and its commands touch goes through `files`, which outlives the core.
+    explicit EditorCore(QString folder, FileSystem& files = systemFileSystem());
     EditorCore(const EditorCore&) = delete;
     EditorCore& operator=(const EditorCore&) = delete;
 
@@ -75,6 +77,7 @@ public:
     const Timetable& timetable() const { return table; }
     bool hasTable() const { return tablePresent; }
     const QString& programFolder() const { return folder; }
+    FileSystem& fileSystem() const { return files; }
     const std::string& workName() const { return name; } // UTF-8, as typed
     void setWorkName(std::string value) { name = std::move(value); }
     CellEditState& cellEditState() { return editState; }
@@ -103,6 +106,7 @@ private:
     Timetable table;
     bool tablePresent = false;
     QString folder;
+    FileSystem& files;
     std::string name;
     CellEditState editState;
     DrawSurface surface;

@@ -30,7 +30,7 @@ std::string FileCommands::workFilePath() const {
 }
 
 bool FileCommands::workFileExists() const {
-    return quelvara::workFileExists(workFilePath());
+    return quelvara::workFileExists(core.fileSystem(), workFilePath());
 }
 
 QString FileCommands::overwriteQuestion() {
@@ -54,7 +54,7 @@ CommandResult FileCommands::readWorkFile() {
         return {std::nullopt, workFileMessage("No Existe ..."), false};
     }
     Timetable before = core.timetable();
-    const WorkFileRead outcome = loadWorkFile(workFilePath(), core.timetable());
+    const WorkFileRead outcome = loadWorkFile(core.fileSystem(), workFilePath(), core.timetable());
     if (outcome != WorkFileRead::Read) {
         return {std::nullopt, workFileMessage(readFailure(outcome)), false};
     }
@@ -67,7 +67,8 @@ CommandResult FileCommands::saveWorkFile() {
     if (!core.hasTable() || core.workName().empty()) {
         return {};
     }
-    const FileError error = quelvara::saveWorkFile(workFilePath(), core.timetable());
+    const FileError error =
+        quelvara::saveWorkFile(core.fileSystem(), workFilePath(), core.timetable());
     if (!error.ok()) {
         return {std::nullopt, errorText(error), false};
     }
@@ -81,7 +82,8 @@ CommandResult FileCommands::exportBitmap() {
     }
     // Relative: the bitmap goes to the working folder.
     const QString fileName = workNameText() + QStringLiteral(".bmp");
-    const FileError error = exportCroppedBitmap(core.tableRenderer(), core.timetable(), fileName);
+    const FileError error =
+        exportCroppedBitmap(core.fileSystem(), core.tableRenderer(), core.timetable(), fileName);
     if (!error.ok()) {
         return {std::nullopt, errorText(error), false};
     }

@@ -3,9 +3,12 @@
 #include "document/workfile.h"
 #include "files/atomicfile.h"
 
+#include <system_error>
+
 namespace quelvara {
 
-UnsavedKeeper::UnsavedKeeper(const std::string& folder) : slot(folder) {}
+UnsavedKeeper::UnsavedKeeper(FileSystem& files, const std::string& folder)
+    : files(files), slot(files, folder) {}
 
 UnsavedKeeper::~UnsavedKeeper() {
     {
@@ -35,12 +38,18 @@ void UnsavedKeeper::tableChanged(const Timetable& table) {
 }
 
 void UnsavedKeeper::hand(std::vector<std::uint8_t> bytes) {
-    {
-        const std::lock_guard lock(mutex);
-        waiting = std::move(bytes);
-        if (!worker.joinable())
-            worker = std::thread([this] { run(); });
+    std::unique_lock lock(mutex);
+    waiting = std::move(bytes);
+    if (!worker.joinable()) {
+        try {
+            worker = startThread([this] { run(); });
+        } catch (const std::system_error&) {
+            // Late but kept: the window waits for this one write rather than lose the table.
+            writeWaiting(lock);
+            return;
+        }
     }
+    lock.unlock();
     wake.notify_one();
 }
 
@@ -55,19 +64,24 @@ void UnsavedKeeper::run() {
         wake.wait(lock, [this] { return waiting || stopping; });
         if (!waiting)
             return; // stopping with nothing left to write
-        std::vector<std::uint8_t> bytes = std::move(*waiting);
-        waiting.reset();
-        writing = true;
-        lock.unlock();
-        if (!keep(bytes) && !lossReported) {
-            lossReported = true;
-            if (copyLost)
-                copyLost();
-        }
-        lock.lock();
-        writing = false;
-        idle.notify_all();
+        writeWaiting(lock);
     }
+}
+
+// Called with the lock held and a table waiting; writes it with the lock released.
+void UnsavedKeeper::writeWaiting(std::unique_lock<std::mutex>& lock) {
+    std::vector<std::uint8_t> bytes = std::move(*waiting);
+    waiting.reset();
+    writing = true;
+    lock.unlock();
+    if (!keep(bytes) && !lossReported) {
+        lossReported = true;
+        if (copyLost)
+            copyLost();
+    }
+    lock.lock();
+    writing = false;
+    idle.notify_all();
 }
 
 // The first write of a run must not overwrite a table an earlier run left in the slot and
@@ -77,7 +91,7 @@ bool UnsavedKeeper::keep(const std::vector<std::uint8_t>& bytes) {
         return false;
     if (!earlierKept && !(earlierKept = slot.keepEarlierCopy()))
         return false;
-    return writeFileAtomically(slot.copyPath(), bytes).ok();
+    return writeFileAtomically(files, slot.copyPath(), bytes).ok();
 }
 
 } // namespace quelvara

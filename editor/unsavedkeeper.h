@@ -2,6 +2,7 @@
 
 #include "document/timetable.h"
 #include "editor/unsavedslot.h"
+#include "files/filesystem.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -25,13 +26,13 @@ inline constexpr const char* EarlierUnsavedWorkName = "Sin grabar anterior";
 class UnsavedKeeper {
 public:
     // `folder` in the file system's encoding, ending with "/".
-    explicit UnsavedKeeper(const std::string& folder);
+    UnsavedKeeper(FileSystem& files, const std::string& folder);
     ~UnsavedKeeper();
     UnsavedKeeper(const UnsavedKeeper&) = delete;
     UnsavedKeeper& operator=(const UnsavedKeeper&) = delete;
 
-    // Called on the worker thread, once in the run, the first time a copy could not be kept.
-    // Set before the first change.
+    // Called on the worker thread (the caller's when none could start), once in the run, the
+    // first time a copy could not be kept. Set before the first change.
     void whenCopyIsLost(std::function<void()> report);
 
     // After "Leer" or "Grabar" succeeded: the table as it is now is safe in a file.
@@ -41,14 +42,21 @@ public:
     // Waits until no write is waiting or running.
     void flush();
 
+    // How the worker is started; it throws std::system_error when no thread can be had, and
+    // the copy is then written on the caller's thread. Tests make it fail.
+    using ThreadStarter = std::function<std::thread(std::function<void()>)>;
+    void setThreadStarter(ThreadStarter starter) { startThread = std::move(starter); }
+
 private:
     void hand(std::vector<std::uint8_t> bytes);
     void run();
+    void writeWaiting(std::unique_lock<std::mutex>& lock);
     bool keep(const std::vector<std::uint8_t>& bytes);
 
     std::optional<std::vector<std::uint8_t>> safe;   // bytes last read or saved
     std::optional<std::vector<std::uint8_t>> handed; // bytes last given to the worker
     std::function<void()> copyLost;
+    ThreadStarter startThread = [](std::function<void()> work) { return std::thread(work); };
 
     std::mutex mutex;
     std::condition_variable wake;
@@ -56,6 +64,7 @@ private:
     std::optional<std::vector<std::uint8_t>> waiting; // latest wins
     bool writing = false;
     bool stopping = false;
+    FileSystem& files;
     // Worker only:
     UnsavedSlot slot;
     bool earlierKept = false;

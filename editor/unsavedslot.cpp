@@ -22,25 +22,26 @@ std::string slotName(int number) {
     return number == 1 ? name : name + " " + std::to_string(number);
 }
 
-bool isFile(const std::string& path) {
+bool isFile(FileSystem& files, const std::string& path) {
     struct stat status {};
-    return fileSystem().fstatat(AT_FDCWD, path.c_str(), &status, 0) == 0 && S_ISREG(status.st_mode);
+    return files.fstatat(AT_FDCWD, path.c_str(), &status, 0) == 0 && S_ISREG(status.st_mode);
 }
 
 // Anything of that name, a link to nothing included.
-bool nameIsFree(const std::string& path) {
+bool nameIsFree(FileSystem& files, const std::string& path) {
     struct stat status {};
-    return fileSystem().fstatat(AT_FDCWD, path.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 &&
+    return files.fstatat(AT_FDCWD, path.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 &&
            errno == ENOENT;
 }
 
 } // namespace
 
-UnsavedSlot::UnsavedSlot(std::string folder) : folder(std::move(folder)) {}
+UnsavedSlot::UnsavedSlot(FileSystem& files, std::string folder)
+    : files(files), folder(std::move(folder)) {}
 
 UnsavedSlot::~UnsavedSlot() {
     if (lockFd >= 0) {
-        fileSystem().close(lockFd);
+        files.close(lockFd);
     }
 }
 
@@ -56,7 +57,7 @@ bool UnsavedSlot::take() {
 // The lock file stays after the run: removing it could free a slot another editor is just
 // locking through the old file.
 bool UnsavedSlot::tryLock(int candidate) {
-    FileSystem& system = fileSystem();
+    FileSystem& system = files;
     const std::string lockPath = folder + "." + slotName(candidate) + ".lock";
     const int fd =
         system.openat(AT_FDCWD, lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -88,7 +89,7 @@ std::string UnsavedSlot::copyPath() const {
 
 bool UnsavedSlot::keepEarlierCopy() {
     const std::string copy = copyPath();
-    if (!isFile(copy)) {
+    if (!isFile(files, copy)) {
         return true;
     }
     if (moveTo(copy, workFilePath(folder, earlierWorkName()))) {
@@ -97,7 +98,7 @@ bool UnsavedSlot::keepEarlierCopy() {
     for (int other = 2; other <= EarlierNamesMax; ++other) {
         const std::string free =
             workFilePath(folder, earlierWorkName() + " " + std::to_string(other));
-        if (nameIsFree(free)) {
+        if (nameIsFree(files, free)) {
             return moveTo(copy, free);
         }
     }
@@ -105,7 +106,7 @@ bool UnsavedSlot::keepEarlierCopy() {
 }
 
 bool UnsavedSlot::moveTo(const std::string& from, const std::string& to) {
-    return fileSystem().renameat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str()) == 0;
+    return files.renameat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str()) == 0;
 }
 
 } // namespace quelvara

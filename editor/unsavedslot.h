@@ -4,6 +4,8 @@
 
 namespace quelvara {
 
+class FileSystem;
+
 // One place for an unsaved table's copy: "Sin grabar" for the first, then "Sin grabar 2",
 // "Sin grabar 3", … A running editor holds its slot with a lock on the slot's hidden lock file
 // (".Sin grabar.lock"), not on the copy, whose file every write replaces; the lock goes with
@@ -12,7 +14,7 @@ namespace quelvara {
 class UnsavedSlot {
 public:
     // `folder` in the file system's encoding, ending with "/".
-    explicit UnsavedSlot(std::string folder);
+    UnsavedSlot(FileSystem& files, std::string folder);
     ~UnsavedSlot();
     UnsavedSlot(const UnsavedSlot&) = delete;
     UnsavedSlot& operator=(const UnsavedSlot&) = delete;
@@ -35,6 +37,7 @@ private:
     bool tryLock(int number);
     bool moveTo(const std::string& from, const std::string& to);
 
+    FileSystem& files;
     std::string folder;
     int number = 0;
     int lockFd = -1;

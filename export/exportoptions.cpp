@@ -130,6 +130,34 @@ void checkScale(ExportOptions& options, const QString& value) {
                             .arg(endings(&OutputFormat::scales)));
 }
 
+void checkCopies(ExportOptions& options, const QString& value) {
+    bool number = false;
+    options.copies = value.toInt(&number);
+    if (!number || options.copies < 1 || options.copies > MaxCopies)
+        refuse(
+            options,
+            QStringLiteral("--copies va de 1 a %1: %2").arg(MaxCopies).arg(shownArgument(value)));
+}
+
+void printJob(ExportOptions& options, const Arguments& arguments, bool scaled,
+              const QString* copies) {
+    if (arguments.output || arguments.folder || arguments.format)
+        return refuse(options, QStringLiteral("--print no va con -o, -d ni --format"));
+    if (scaled)
+        return refuse(options, QStringLiteral("--scale no va con --print"));
+    if (copies)
+        checkCopies(options, *copies);
+    if (arguments.names.isEmpty())
+        return refuse(options, QStringLiteral("se espera al menos un fichero de trabajo"));
+    ExportJob job;
+    for (const QString& name : arguments.names)
+        job.inputs.push_back(bytesOf(name));
+    job.title = job.inputs.size() == 1 ? shownName(workNameOf(job.inputs.front()))
+                                       : QStringLiteral("%1 horarios").arg(job.inputs.size());
+    options.print = true;
+    options.jobs.push_back(job);
+}
+
 } // namespace
 
 std::string workNameOf(const std::string& path) {
@@ -154,7 +182,12 @@ ExportOptions ExportOptions::parse(int argc, char** argv) {
     const QCommandLineOption scale("scale", QString(), QStringLiteral("N"));
     const QCommandLineOption help(QStringList{"h", "help"});
     const QCommandLineOption version(QStringList{"v", "version"});
-    parser.addOptions({output, folder, format, scale, help, version});
+    const QCommandLineOption print("print");
+    const QCommandLineOption printer("printer", QString(), QStringLiteral("NOMBRE"));
+    const QCommandLineOption copies("copies", QString(), QStringLiteral("N"));
+    const QCommandLineOption listPrinters("list-printers");
+    parser.addOptions(
+        {output, folder, format, scale, help, version, print, printer, copies, listPrinters});
 
     ExportOptions options;
     if (!parser.parse(byteArguments(argc, argv))) {
@@ -171,6 +204,27 @@ ExportOptions ExportOptions::parse(int argc, char** argv) {
     Arguments arguments{parser.positionalArguments(), parser.isSet(output) ? &outputValue : nullptr,
                         parser.isSet(folder) ? &folderValue : nullptr,
                         parser.isSet(format) ? &formatValue : nullptr};
+    if (parser.isSet(listPrinters)) {
+        options.listPrinters = true;
+        if (parser.optionNames().size() > 1 || !arguments.names.isEmpty())
+            refuse(options, QStringLiteral("--list-printers va solo"));
+        return options;
+    }
+    if (parser.isSet(print)) {
+        const QString* copiesValue = nullptr;
+        const QString copiesText = parser.value(copies);
+        if (parser.isSet(copies))
+            copiesValue = &copiesText;
+        printJob(options, arguments, parser.isSet(scale), copiesValue);
+        options.printer = parser.value(printer);
+        if (parser.isSet(printer) && options.printer.isEmpty())
+            refuse(options, QStringLiteral("--printer necesita un nombre"));
+        return options;
+    }
+    if (parser.isSet(printer) || parser.isSet(copies)) {
+        refuse(options, QStringLiteral("--printer y --copies solo van con --print"));
+        return options;
+    }
     if (arguments.folder)
         filePerWorkFile(options, arguments);
     else

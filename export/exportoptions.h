@@ -8,6 +8,9 @@ namespace quelvara {
 
 struct OutputFormat;
 
+// How many copies --copies may ask for.
+inline constexpr int MaxCopies = 999;
+
 // One file to write and the work files whose tables it holds, in order.
 struct ExportJob {
     std::vector<std::string> inputs;
@@ -23,6 +26,10 @@ struct ExportOptions {
     std::string outputFolder;    // -d's, ending in "/"; empty without -d
     const OutputFormat* format = nullptr;
     int scale = 1;
+    bool print = false; // --print: the tables go to `printer`, one job, no file written
+    QString printer;    // empty: the system's default printer
+    int copies = 1;
+    bool listPrinters = false;
     bool help = false;
     bool version = false;
     QString error; // not empty: the arguments are refused, and this says why

@@ -5,6 +5,7 @@
 #include "export/exportoptions.h"
 #include "export/usagetext.h"
 #include "export/workfileexporter.h"
+#include "export/workfileprinter.h"
 #include "startup/startup.h"
 #include "startup/toolkitarguments.h"
 
@@ -58,7 +59,17 @@ int main(int argc, char** argv) {
     QGuiApplication app(arguments.argc, arguments.argv);
     quelvara::installFontSubstitutions();
 
-    WorkFileExporter exporter(workFileFolder());
+    if (options.listPrinters) {
+        QString error;
+        const WorkFileExporter::Outcome listed = quelvara::listPrinters(error);
+        return listed == WorkFileExporter::Done ? 0 : complain(listed, error);
+    }
+    WorkFileExporter exporter(workFileFolder(), quelvara::systemFileSystem());
+    if (options.print) {
+        quelvara::WorkFilePrinter printer(exporter);
+        const WorkFileExporter::Outcome printed = printer.run(options);
+        return printed == WorkFileExporter::Done ? 0 : complain(printed, printer.error());
+    }
     const WorkFileExporter::Outcome outcome = exporter.run(options);
     for (const QString& warning : exporter.warnings())
         complain(0, QStringLiteral("aviso: ") + warning);

@@ -1,6 +1,7 @@
 #include "export/outputfolder.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace quelvara {
@@ -10,12 +11,12 @@ std::string folderPath(const std::string& folder) {
     return last == std::string::npos ? folder.substr(0, 1) : folder.substr(0, last + 1);
 }
 
-FileError makeOutputFolder(const std::string& folder, bool& made) {
+FileError makeOutputFolder(FileSystem& files, const std::string& folder, bool& made) {
     made = false;
     if (folder.empty()) {
         return {};
     }
-    if (::mkdir(folderPath(folder).c_str(), 0777) == 0) {
+    if (files.mkdirat(AT_FDCWD, folderPath(folder).c_str(), 0777) == 0) {
         made = true;
         return {};
     }
@@ -23,11 +24,12 @@ FileError makeOutputFolder(const std::string& folder, bool& made) {
     if (errno == EEXIST) {
         return {};
     }
-    // A missing parent is a refused open, whose reason names the parent.
-    if (errno == ENOENT || errno == ENOTDIR) {
-        return openFailure();
-    }
-    return writeFailure(errno);
+    // A missing parent is said as the folder step's, whose reason names the parent.
+    return failedAt(FileStep::Folder, errno);
+}
+
+void removeEmptyFolder(FileSystem& files, const std::string& folder) {
+    files.unlinkat(AT_FDCWD, folderPath(folder).c_str(), AT_REMOVEDIR);
 }
 
 } // namespace quelvara

@@ -1,7 +1,6 @@
 #include "export/pdfbook.h"
 
-#include "draw/croppedexport.h"
-#include "draw/tablerenderer.h"
+#include "draw/tablepage.h"
 #include "editor/editorcore.h"
 
 #include <QPageSize>
@@ -11,38 +10,23 @@ namespace quelvara {
 PdfBook::PdfBook(const QString& title) {
     buffer.open(QIODevice::WriteOnly);
     writer = std::make_unique<QPdfWriter>(&buffer);
-    writer->setPageSize(QPageSize(QPageSize::A4));
-    writer->setPageOrientation(QPageLayout::Landscape);
-    writer->setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    writer->setPageLayout(tablePageLayout(QPageSize(QPageSize::A4)));
     writer->setResolution(300);
     writer->setTitle(title);
     writer->setCreator(QStringLiteral("Quelvara " QUELVARA_VERSION));
 }
 
-// The table as large as the page allows, its proportions kept, as lines, fills and text in
-// the table's own fonts. One render on a cleared bitmap: the bitmap export draws over what
-// "Leer" drew, which in pixels only deepens antialiased edges, but on a page would put every
-// line and word in the file twice.
 FileError PdfBook::addPage(TableRenderer& renderer, const Timetable& timetable) {
-    renderer.clearTableBitmap();
     QRect crop;
-    const FileError rendered = renderForExport(renderer, timetable, crop);
-    if (!rendered.ok())
-        return rendered;
+    const FileError drawn = drawTableForPage(renderer, timetable, crop);
+    if (!drawn.ok())
+        return drawn;
     if (pages == 0)
         painter.begin(writer.get());
     else
         writer->newPage();
     ++pages;
-    const QRectF page = painter.viewport();
-    const QSizeF fitted = QSizeF(crop.size()).scaled(page.size(), Qt::KeepAspectRatio);
-    QRectF target(QPointF(), fitted);
-    target.moveCenter(page.center());
-    painter.save();
-    painter.setClipRect(target);
-    painter.translate(target.topLeft());
-    renderer.paintBitmapContent(painter, crop, fitted.width() / crop.width());
-    painter.restore();
+    paintTablePage(painter, renderer, crop);
     return {};
 }
 

@@ -26,7 +26,7 @@ FileError tablePicture(TableRenderer& renderer, const Timetable& table, int scal
         return rendered;
     picture = QImage(crop.size() * scale, QImage::Format_RGB32);
     if (picture.isNull())
-        return fileError(ErrOutOfMemory);
+        return outOfMemory();
     picture.fill(Qt::white);
     QPainter painter(&picture);
     renderer.paintBitmapContent(painter, crop, scale);

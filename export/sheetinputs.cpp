@@ -2,6 +2,7 @@
 
 #include "export/inputformats.h"
 #include "export/outputformats.h"
+#include "export/writeproblem.h"
 #include "files/regularfile.h"
 
 #include <set>
@@ -20,17 +21,22 @@ constexpr std::uint64_t MaxBookBytes = std::uint64_t(128) << 20;
 
 enum class Bytes { Read, Missing, Unreadable, TooLarge };
 
-Bytes readWhole(const std::string& path, std::string& bytes) {
-    RegularFile file(path);
-    if (!file.isOpen())
-        return errno == ENOENT || errno == ENOTDIR ? Bytes::Missing : Bytes::Unreadable;
+Bytes readWhole(FileSystem& files, const std::string& path, std::string& bytes,
+                FileError& failure) {
+    RegularFile file(files, path);
+    if (!file.isOpen()) {
+        failure = file.error();
+        return failure.osError == ENOENT ? Bytes::Missing : Bytes::Unreadable;
+    }
     if (file.size() > MaxBookBytes)
         return Bytes::TooLarge;
     std::vector<std::uint8_t> chunk(65536);
     for (;;) {
         const std::optional<std::size_t> got = file.read(chunk);
-        if (!got)
+        if (!got) {
+            failure = file.error();
             return Bytes::Unreadable;
+        }
         bytes.append(reinterpret_cast<const char*>(chunk.data()), *got);
         if (bytes.size() > MaxBookBytes)
             return Bytes::TooLarge;
@@ -60,14 +66,16 @@ int SheetInputs::read(ExportOptions& options) {
 
 int SheetInputs::readBook(const std::string& input) {
     std::string bytes;
-    switch (readWhole(input, bytes)) {
+    FileError failure;
+    switch (readWhole(files, input, bytes, failure)) {
     case Bytes::Read:
         break;
     case Bytes::Missing:
         problem = QStringLiteral("no existe el fichero %1").arg(shownName(input));
         return Missing;
     case Bytes::Unreadable:
-        problem = QStringLiteral("no se puede leer %1").arg(shownName(input));
+        problem = QStringLiteral("no se puede leer %1: %2")
+                      .arg(shownName(input), readProblem(input, failure));
         return Refused;
     case Bytes::TooLarge:
         problem = QStringLiteral("%1 es demasiado grande para ser un libro de horarios")

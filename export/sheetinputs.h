@@ -2,6 +2,7 @@
 
 #include "export/exportoptions.h"
 #include "export/sheettables.h"
+#include "files/filesystem.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,8 @@ namespace quelvara {
 // workbook gives one output per sheet, named by the sheet; into one file, all its sheets.
 class SheetInputs {
 public:
+    explicit SheetInputs(FileSystem& files) : files(files) {}
+
     // Reads every spreadsheet input and spreads -d jobs over their sheets. 0 when all is well,
     // else the exporter's exit code, with `problem` saying why.
     int read(ExportOptions& options);
@@ -29,6 +32,7 @@ private:
     int spread(ExportOptions& options);
     int checkOneFile(const ExportOptions& options);
 
+    FileSystem& files;
     std::map<std::string, SheetTables> books;
 };
 

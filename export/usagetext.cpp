@@ -1,6 +1,7 @@
 #include "export/usagetext.h"
 
 #include "draw/croppedexport.h"
+#include "export/exportoptions.h"
 #include "export/outputformats.h"
 
 #include <QStringList>
@@ -16,7 +17,10 @@ QString forms() {
     return QStringLiteral("Uso: quelvara-export FICHERO.log SALIDA.%1%2\n"
                           "     quelvara-export A.log B.log... SALIDA.%3\n"
                           "     quelvara-export FICHERO.log... -o SALIDA.%3\n"
-                          "     quelvara-export FICHERO.log... -d CARPETA --format FORMATO%2\n")
+                          "     quelvara-export FICHERO.log... -d CARPETA --format FORMATO%2\n"
+                          "     quelvara-export --print [--printer NOMBRE] [--copies N] "
+                          "FICHERO.log...\n"
+                          "     quelvara-export --list-printers\n")
         .arg(all, scale, several);
 }
 
@@ -60,18 +64,25 @@ QString usageText() {
                "  --format FORMATO          el formato de las salidas de -d:\n"
                "                            %1\n"
                "  --scale N                 la escala de un .png, de %2 a %3 (1 si no se da)\n"
+               "  --print                   imprime los horarios, uno por hoja, en un solo\n"
+               "                            trabajo, sin escribir ningún fichero\n"
+               "  --printer NOMBRE          la impresora de --print (si no, la predeterminada)\n"
+               "  --copies N                las copias de --print, de 1 a %6 (1 si no se da)\n"
+               "  --list-printers           las impresoras, una por línea\n"
                "  -h, --help                esta ayuda\n"
                "  -v, --version             la versión\n"
                "\n"
                "Códigos de salida: 0 escrito, 2 argumentos incorrectos, 3 un fichero de trabajo\n"
                "no existe, 4 un fichero de trabajo no es válido o no se puede dibujar (más de\n"
-               "%4 píxeles de lado), 5 no se pudo escribir una salida (se dice por qué).\n"
+               "%4 píxeles de lado), 5 no se pudo escribir una salida (se dice por qué),\n"
+               "6 no se pudo imprimir (se dice por qué).\n"
                "Si un fichero de trabajo falla, no se escribe nada.\n")
                .arg(formatNames().join(QStringLiteral(", ")))
                .arg(MinScale)
                .arg(MaxScale)
                .arg(MaxExportSide)
-               .arg(severalEndings());
+               .arg(severalEndings())
+               .arg(MaxCopies);
 }
 
 } // namespace quelvara

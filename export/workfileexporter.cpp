@@ -8,8 +8,11 @@
 #include "export/tablewriter.h"
 #include "export/writeproblem.h"
 #include "files/atomicfile.h"
+#include "files/filesystem.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,17 +23,22 @@ namespace {
 // Past this many, more processes making files side by side gain little and cost memory.
 constexpr int MaxWorkers = 8;
 
-bool exists(const std::string& path) {
-    struct stat status;
-    return ::stat(path.c_str(), &status) == 0 || (errno != ENOENT && errno != ENOTDIR);
-}
-
-bool isFolder(const std::string& path) {
-    struct stat status;
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
 } // namespace
+
+WorkFileExporter::WorkFileExporter(std::string dataFolder, FileSystem& files)
+    : dataFolder(std::move(dataFolder)), files(files), core(QString(), files) {}
+
+// Anything there, or something that will not say: the read tells why.
+bool WorkFileExporter::exists(const std::string& path) const {
+    struct stat status {};
+    return files.fstatat(AT_FDCWD, path.c_str(), &status, 0) == 0 ||
+           (errno != ENOENT && errno != ENOTDIR);
+}
+
+bool WorkFileExporter::isFolder(const std::string& path) const {
+    struct stat status {};
+    return files.fstatat(AT_FDCWD, path.c_str(), &status, 0) == 0 && S_ISDIR(status.st_mode);
+}
 
 WorkFileExporter::Outcome WorkFileExporter::run(const ExportOptions& given) {
     ExportOptions options = given;
@@ -53,7 +61,7 @@ WorkFileExporter::Outcome WorkFileExporter::run(const ExportOptions& given) {
     const Outcome written = writeAll(options, files);
     // An empty folder is all a failed batch would leave; one that holds anything stays.
     if (written != Done && made)
-        ::rmdir(folderPath(options.outputFolder).c_str());
+        removeEmptyFolder(this->files, options.outputFolder);
     return written;
 }
 
@@ -70,7 +78,7 @@ WorkFileExporter::Outcome WorkFileExporter::writeAll(const ExportOptions& option
 }
 
 WorkFileExporter::Outcome WorkFileExporter::makeFolder(const std::string& folder, bool& made) {
-    const FileError error = makeOutputFolder(folder, made);
+    const FileError error = makeOutputFolder(files, folder, made);
     if (error.ok())
         return Done;
     const std::string path = folderPath(folder);
@@ -136,11 +144,14 @@ WorkFileExporter::Outcome WorkFileExporter::read(const std::string& workFile) {
                                        .arg(names, shownName(dataFolder))
                                  : QStringLiteral("no existe el fichero de trabajo %1").arg(names));
     const QString name = shownName(path);
-    switch (loadWorkFile(path, core.timetable())) {
+    FileError failure;
+    switch (loadWorkFile(files, path, core.timetable(), &failure)) {
     case WorkFileRead::Read:
         break;
     case WorkFileRead::Unreadable:
-        return fail(Refused, QStringLiteral("no se puede leer %1").arg(name));
+        return fail(
+            Refused,
+            QStringLiteral("no se puede leer %1: %2").arg(name, readProblem(path, failure)));
     case WorkFileRead::NoRecord:
     case WorkFileRead::BadCounts:
         return fail(Refused, QStringLiteral("%1 no es un fichero de trabajo válido").arg(name));
@@ -190,7 +201,7 @@ WorkFileExporter::Outcome WorkFileExporter::writeBytes(const std::string& output
                                                        ReadOnlyTarget readOnly) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
     const FileError error =
-        writeFileAtomically(output, {data, std::size_t(bytes.size())}, readOnly);
+        writeFileAtomically(files, output, {data, std::size_t(bytes.size())}, readOnly);
     if (error.ok())
         return Done;
     return fail(WriteFailed, QStringLiteral("no se pudo escribir %1: %2")

@@ -5,6 +5,7 @@
 #include "export/forkedjobs.h"
 #include "export/sheetinputs.h"
 #include "files/atomicfile.h"
+#include "files/filesystem.h"
 
 #include <QByteArray>
 #include <QString>
@@ -23,23 +24,36 @@ class TableWriter;
 // -d batch is made when it is missing, and removed again when nothing could be written.
 class WorkFileExporter {
 public:
-    enum Outcome { Done = 0, BadArguments = 2, Missing = 3, Refused = 4, WriteFailed = 5 };
+    enum Outcome {
+        Done = 0,
+        BadArguments = 2,
+        Missing = 3,
+        Refused = 4,
+        WriteFailed = 5,
+        PrintFailed = 6
+    };
 
-    explicit WorkFileExporter(std::string dataFolder) : dataFolder(std::move(dataFolder)) {}
+    // Every file is looked at, read and written through `files`, which outlives the exporter.
+    explicit WorkFileExporter(std::string dataFolder, FileSystem& files = systemFileSystem());
     Outcome run(const ExportOptions& options);
     // On anything but Done, why.
     const QString& error() const { return message; }
     // What reading spreadsheets changed on the way (texts cut, characters a table cannot hold).
     const QStringList& warnings() const { return sheets.warnings; }
 
+    // Reads the work file and checks its table can be drawn at `scale`.
+    Outcome readDrawable(const std::string& workFile, int scale);
+    // The table the last read put there.
+    const Timetable& timetable() const { return core.timetable(); }
+
 private:
     Outcome make(const ExportJob& job, const ExportOptions& options, QByteArray& bytes);
     Outcome writeAll(const ExportOptions& options, const std::vector<JobResult>& files);
     Outcome makeFolder(const std::string& folder, bool& made);
     std::string locate(const std::string& workFile) const;
+    bool exists(const std::string& path) const;
+    bool isFolder(const std::string& path) const;
     Outcome read(const std::string& workFile);
-    // Reads the work file and checks its table can be drawn at `scale`.
-    Outcome readDrawable(const std::string& workFile, int scale);
     Outcome checkDrawable(const QString& shown, int scale);
     // Adds the tables a job takes from a spreadsheet input.
     Outcome addSheets(const ExportJob& job, const std::string& input, TableWriter& writer,
@@ -48,8 +62,9 @@ private:
     Outcome fail(Outcome outcome, const QString& text);
 
     std::string dataFolder;
-    EditorCore core{QString()};
-    SheetInputs sheets;
+    FileSystem& files;
+    EditorCore core;
+    SheetInputs sheets{files};
     QString message;
 };
 

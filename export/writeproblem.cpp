@@ -3,13 +3,51 @@
 #include "export/exportoptions.h"
 
 #include <cerrno>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 
 namespace quelvara {
 
 namespace {
+
+struct Reason {
+    int osError;
+    const char* text;
+};
+
+// The reasons a command-line user can act on; the rest are told by their number.
+constexpr Reason reasons[] = {
+    {ENOSPC, "no queda espacio"},
+#ifdef EDQUOT
+    {EDQUOT, "se ha llenado la cuota de disco"},
+#endif
+    {EFBIG, "supera el tamaño máximo de fichero"},
+    {EIO, "error de entrada/salida del disco"},
+    {EBADF, "error de entrada/salida del disco"},
+    {EACCES, "permiso denegado"},
+    {EPERM, "operación no permitida (¿fichero inmutable o protegido?)"},
+    {EROFS, "el disco es de solo lectura"},
+    {EAGAIN, "el fichero está bloqueado por otro proceso"},
+    {ETXTBSY, "el fichero está en uso"},
+    {EBUSY, "el fichero está en uso"},
+    {ENXIO, "el disco no está disponible"},
+    {ENODEV, "el disco no está disponible"},
+#ifdef ENOMEDIUM
+    {ENOMEDIUM, "el disco no está disponible"},
+#endif
+    {EISDIR, "es una carpeta"},
+    {ENOTDIR, "una parte de la ruta no es una carpeta"},
+    {ErrnoNotRegular, "no es un fichero normal"},
+    {ErrnoWildcard, "un nombre de fichero no lleva * ni ?"},
+    {ErrnoReadOnlyFile, "el fichero es de solo lectura"},
+    {ErrnoTooLargeToDraw, "la tabla es demasiado grande"},
+    {ENAMETOOLONG, "el nombre es demasiado largo"},
+    {ELOOP, "demasiados enlaces simbólicos seguidos"},
+    {EMFILE, "hay demasiados ficheros abiertos"},
+    {ENFILE, "hay demasiados ficheros abiertos"},
+    {ENOMEM, "no hay memoria"},
+    {EEXIST, "no queda ningún nombre libre para el fichero temporal"},
+    {EOPNOTSUPP, "el sistema de ficheros no lo admite"},
+    {EINVAL, "el sistema de ficheros no lo admite"},
+};
 
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -18,52 +56,31 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool readOnlyDisk(const std::string& folder) {
-    struct statvfs disk {};
-    return ::statvfs(folder.c_str(), &disk) == 0 && (disk.f_flag & ST_RDONLY) != 0;
-}
-
-// A refused open: the folder, the name or the rights.
-QString refusedOpen(const std::string& output) {
-    const std::string folder = folderOf(output);
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) != 0)
-        return errno == ENOTDIR
-                   ? QStringLiteral("una parte de %1 no es una carpeta").arg(shownName(folder))
-                   : QStringLiteral("no existe la carpeta %1").arg(shownName(folder));
-    if (!S_ISDIR(status.st_mode))
-        return QStringLiteral("%1 no es una carpeta").arg(shownName(folder));
-    if (output.find_first_of("*?") != std::string::npos)
-        return QStringLiteral("un nombre de fichero no lleva * ni ?");
-    if (::stat(output.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
-        return S_ISDIR(status.st_mode) ? QStringLiteral("es una carpeta")
-                                       : QStringLiteral("no es un fichero normal");
-    if (readOnlyDisk(folder))
-        return QStringLiteral("el disco es de solo lectura");
-    if (::access(folder.c_str(), W_OK | X_OK) != 0)
-        return QStringLiteral("permiso denegado");
-    return QStringLiteral("no se puede crear el fichero");
+QString reason(const FileError& error) {
+    for (const Reason& entry : reasons)
+        if (entry.osError == error.osError)
+            return QString::fromUtf8(entry.text);
+    return QStringLiteral("error %1 del sistema").arg(error.osError);
 }
 
 } // namespace
 
 QString writeProblem(const std::string& output, const FileError& error) {
-    switch (error.number) {
-    case ErrBadFileName:
-        return refusedOpen(output);
-    case ErrDiskFull:
-        return QStringLiteral("no queda espacio");
-    case ErrPermissionDenied:
-        return readOnlyDisk(folderOf(output)) ? QStringLiteral("el disco es de solo lectura")
-                                              : QStringLiteral("permiso denegado");
-    case ErrDiskNotReady:
-        return QStringLiteral("el disco no está disponible");
-    case ErrDeviceIo:
-    case ErrDiskMedia:
-        return QStringLiteral("error de entrada/salida del disco");
-    default:
-        return QStringLiteral("error al escribir");
-    }
+    const QString folder = shownName(folderOf(output));
+    if (error.step == FileStep::Folder && error.osError == ENOENT)
+        return QStringLiteral("no existe la carpeta %1").arg(folder);
+    if (error.osError == ENOTDIR)
+        return QStringLiteral("%1 no es una carpeta").arg(folder);
+    // The folder is there (/proc, a FUSE folder) but will not take a new file.
+    if (error.step == FileStep::Open && error.osError == ENOENT)
+        return QStringLiteral("la carpeta %1 no admite ficheros nuevos").arg(folder);
+    return reason(error);
+}
+
+QString readProblem(const std::string& input, const FileError& error) {
+    if (error.osError == ENOENT)
+        return QStringLiteral("no existe %1").arg(shownName(input));
+    return reason(error);
 }
 
 } // namespace quelvara

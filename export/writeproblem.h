@@ -7,9 +7,10 @@
 
 namespace quelvara {
 
-// Why writing `output` failed with `error`, in the words of a command-line tool: "no existe la
-// carpeta …", "permiso denegado", "no queda espacio". The file layer keeps only a class of the
-// failure, so a refused open is looked into again here.
+// Why writing `output`, or reading `input`, failed with `error`, in the words of a command-line
+// tool: the system's reason the file layer carried, in Spanish ("no queda espacio", "es una
+// carpeta", "permiso denegado"). The disk is not looked at again.
 QString writeProblem(const std::string& output, const FileError& error);
+QString readProblem(const std::string& input, const FileError& error);
 
 } // namespace quelvara

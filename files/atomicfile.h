@@ -9,6 +9,8 @@
 
 namespace quelvara {
 
+class FileSystem;
+
 // A path with "*" or "?" is refused with 52 and nothing is written.
 // Writes the bytes to a temporary file in the target's folder and renames it over the target
 // only once everything is written and synced, then syncs the folder; a failure leaves any
@@ -23,7 +25,9 @@ namespace quelvara {
 // holds for the superuser too.
 enum class ReadOnlyTarget { Replace, Refuse };
 
-FileError writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+// Every step's failure comes with its errno: a failed open or creation is FileStep::Open.
+FileError writeFileAtomically(FileSystem& system, const std::string& path,
+                              std::span<const std::uint8_t> bytes,
                               ReadOnlyTarget readOnly = ReadOnlyTarget::Replace,
                               TemporaryFile::Kind kind = TemporaryFile::Kind::Unnamed);
 

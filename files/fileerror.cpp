@@ -32,6 +32,7 @@ int numberForErrno(int osErrno) {
     case EDQUOT:
 #endif
         return ErrDiskFull;
+    case ErrnoReadOnlyFile:
     case EACCES:
     case EPERM:
     case EROFS:
@@ -55,26 +56,34 @@ int numberForErrno(int osErrno) {
 
 } // namespace
 
-FileError fileError(int number) {
+int FileError::number() const {
+    switch (step) {
+    case FileStep::None:
+        return 0;
+    case FileStep::Folder:
+    case FileStep::Open:
+        return ErrBadFileName;
+    default:
+        return numberForErrno(osError);
+    }
+}
+
+std::string FileError::text() const {
+    return ok() ? std::string() : fileErrorText(number());
+}
+
+std::string fileErrorText(int number) {
     for (const auto& entry : errorTexts) {
         if (entry.number == number) {
-            return {entry.number, entry.text};
+            return entry.text;
         }
     }
-    return fileError(ErrPathAccess);
-}
-
-FileError openFailure() {
-    return fileError(ErrBadFileName);
-}
-
-FileError writeFailure(int osErrno) {
-    return fileError(numberForErrno(osErrno));
+    return fileErrorText(ErrPathAccess);
 }
 
 std::string fileErrorMessage(const FileError& error) {
     std::string message = "Err:  ";
-    message.append(std::to_string(error.number)).append(" ").append(error.text);
+    message.append(std::to_string(error.number())).append(" ").append(error.text());
     return message;
 }
 

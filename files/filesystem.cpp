@@ -1,19 +1,11 @@
 #include "files/filesystem.h"
 
-#include <atomic>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 namespace quelvara {
-
-namespace {
-
-PosixFileSystem posix;
-std::atomic<FileSystem*> current{&posix};
-
-} // namespace
 
 int PosixFileSystem::openat(int folder, const char* path, int flags, mode_t mode) {
     return ::openat(folder, path, flags, mode);
@@ -60,12 +52,20 @@ int PosixFileSystem::unlinkat(int folder, const char* path, int flags) {
     return ::unlinkat(folder, path, flags);
 }
 
+int PosixFileSystem::mkdirat(int folder, const char* path, mode_t mode) {
+    return ::mkdirat(folder, path, mode);
+}
+
 int PosixFileSystem::fstatat(int folder, const char* path, struct stat* status, int flags) {
     return ::fstatat(folder, path, status, flags);
 }
 
 int PosixFileSystem::fstat(int fd, struct stat* status) {
     return ::fstat(fd, status);
+}
+
+ssize_t PosixFileSystem::readlinkat(int folder, const char* path, char* buffer, std::size_t size) {
+    return ::readlinkat(folder, path, buffer, size);
 }
 
 // A descriptor of its own, so the caller's stays open and at its place.
@@ -88,14 +88,9 @@ bool PosixFileSystem::list(int folder, std::vector<std::string>& names) {
     return true;
 }
 
-FileSystem& fileSystem() {
-    return *current.load();
-}
-
-UseFileSystem::UseFileSystem(FileSystem& replacement) : previous(current.exchange(&replacement)) {}
-
-UseFileSystem::~UseFileSystem() {
-    current.store(previous);
+FileSystem& systemFileSystem() {
+    static PosixFileSystem posix;
+    return posix;
 }
 
 } // namespace quelvara

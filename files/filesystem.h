@@ -8,8 +8,9 @@
 
 namespace quelvara {
 
-// Every call the file layer makes to the system goes through one of these, so tests can make
-// any of them fail. Each returns what the system call does, with errno set the same way.
+// Every call to the file system that the program makes goes through one of these, handed to
+// whatever saves, reads or looks at files, so a test can give its own a faulty one. Each
+// returns what the system call does, with errno set the same way.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -26,9 +27,11 @@ public:
                        int flags) = 0;
     virtual int renameat(int fromFolder, const char* from, int toFolder, const char* to) = 0;
     virtual int unlinkat(int folder, const char* path, int flags) = 0;
+    virtual int mkdirat(int folder, const char* path, mode_t mode) = 0;
     // stat, or lstat with AT_SYMLINK_NOFOLLOW.
     virtual int fstatat(int folder, const char* path, struct stat* status, int flags) = 0;
     virtual int fstat(int fd, struct stat* status) = 0;
+    virtual ssize_t readlinkat(int folder, const char* path, char* buffer, std::size_t size) = 0;
     // The names in a folder, "." and ".." left out; false when it cannot be listed.
     virtual bool list(int folder, std::vector<std::string>& names) = 0;
 };
@@ -47,24 +50,14 @@ public:
     int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) override;
     int renameat(int fromFolder, const char* from, int toFolder, const char* to) override;
     int unlinkat(int folder, const char* path, int flags) override;
+    int mkdirat(int folder, const char* path, mode_t mode) override;
     int fstatat(int folder, const char* path, struct stat* status, int flags) override;
     int fstat(int fd, struct stat* status) override;
+    ssize_t readlinkat(int folder, const char* path, char* buffer, std::size_t size) override;
     bool list(int folder, std::vector<std::string>& names) override;
 };
 
-// The one the file layer uses: the system's, unless a test put another in its place.
-FileSystem& fileSystem();
-
-// Puts `replacement` in place for its lifetime. Tests only, and one at a time.
-class UseFileSystem {
-public:
-    explicit UseFileSystem(FileSystem& replacement);
-    ~UseFileSystem();
-    UseFileSystem(const UseFileSystem&) = delete;
-    UseFileSystem& operator=(const UseFileSystem&) = delete;
-
-private:
-    FileSystem* previous;
-};
+// The system's, for a program to hand to what it makes.
+FileSystem& systemFileSystem();
 
 } // namespace quelvara

@@ -47,8 +47,7 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 }
 
 // Removes `name` when it is a leftover no writer holds any more.
-void removeIfAbandoned(int folder, const std::string& name) {
-    FileSystem& system = fileSystem();
+void removeIfAbandoned(FileSystem& system, int folder, const std::string& name) {
     const int fd =
         system.openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
     if (fd < 0) {
@@ -67,7 +66,8 @@ void removeIfAbandoned(int folder, const std::string& name) {
 
 } // namespace
 
-TemporaryFile::TemporaryFile(int folder, Kind kind) : folder(folder) {
+TemporaryFile::TemporaryFile(FileSystem& system, int folder, Kind kind)
+    : system(system), folder(folder) {
     if (kind == Kind::Unnamed) {
         openError = openUnnamed();
         if (fd >= 0 || !refusesUnnamed(openError)) {
@@ -78,7 +78,6 @@ TemporaryFile::TemporaryFile(int folder, Kind kind) : folder(folder) {
 }
 
 TemporaryFile::~TemporaryFile() {
-    FileSystem& system = fileSystem();
     if (!name.empty()) {
         system.unlinkat(folder, name.c_str(), 0);
     }
@@ -91,7 +90,7 @@ TemporaryFile::~TemporaryFile() {
 int TemporaryFile::openUnnamed() {
 #ifdef O_TMPFILE
     // Both kinds are created through the umask, as any new file.
-    fd = fileSystem().openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    fd = system.openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     return fd >= 0 ? lock() : errno;
 #else
     return EOPNOTSUPP;
@@ -101,8 +100,8 @@ int TemporaryFile::openUnnamed() {
 int TemporaryFile::createNamed() {
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
         std::string candidate = temporaryName();
-        fd = fileSystem().openat(folder, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                                 0666);
+        fd =
+            system.openat(folder, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             name = std::move(candidate);
             return lock();
@@ -118,7 +117,7 @@ int TemporaryFile::createNamed() {
 // takes the file; its leftovers are then never told from a live writer's, so never removed.
 int TemporaryFile::lock() {
     for (;;) {
-        if (fileSystem().flock(fd, LOCK_EX) == 0) {
+        if (system.flock(fd, LOCK_EX) == 0) {
             return 0;
         }
         if (errno != EINTR) {
@@ -128,17 +127,17 @@ int TemporaryFile::lock() {
 }
 
 int TemporaryFile::setOwner(uid_t owner, gid_t group) {
-    return fileSystem().fchown(fd, owner, group) == 0 ? 0 : errno;
+    return system.fchown(fd, owner, group) == 0 ? 0 : errno;
 }
 
 int TemporaryFile::setMode(mode_t mode) {
-    return fileSystem().fchmod(fd, mode) == 0 ? 0 : errno;
+    return system.fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
 int TemporaryFile::writeAll(std::span<const std::uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = fileSystem().write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = system.write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -151,7 +150,7 @@ int TemporaryFile::writeAll(std::span<const std::uint8_t> bytes) {
 }
 
 int TemporaryFile::sync() {
-    return fileSystem().fsync(fd) == 0 ? 0 : errno;
+    return system.fsync(fd) == 0 ? 0 : errno;
 }
 
 // linkat cannot replace a name, so the file is linked under a fresh temporary name first; a
@@ -160,7 +159,6 @@ int TemporaryFile::linkTemporaryName() {
     if (!name.empty()) {
         return 0;
     }
-    FileSystem& system = fileSystem();
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
         std::string candidate = temporaryName();
@@ -181,25 +179,25 @@ int TemporaryFile::linkTemporaryName() {
     return EEXIST;
 }
 
-int TemporaryFile::replace(const std::string& target) {
+FileError TemporaryFile::replace(const std::string& target) {
     if (int error = linkTemporaryName()) {
-        return error;
+        return failedAt(FileStep::Link, error);
     }
-    if (fileSystem().renameat(folder, name.c_str(), folder, target.c_str()) != 0) {
-        return errno;
+    if (system.renameat(folder, name.c_str(), folder, target.c_str()) != 0) {
+        return failedAt(FileStep::Rename, errno);
     }
     name.clear();
-    return 0;
+    return {};
 }
 
-void TemporaryFile::removeAbandoned(int folder) {
+void TemporaryFile::removeAbandoned(FileSystem& system, int folder) {
     std::vector<std::string> names;
-    if (!fileSystem().list(folder, names)) {
+    if (!system.list(folder, names)) {
         return;
     }
     for (const std::string& name : names) {
         if (isTemporaryName(name)) {
-            removeIfAbandoned(folder, name);
+            removeIfAbandoned(system, folder, name);
         }
     }
 }

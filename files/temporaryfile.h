@@ -1,11 +1,15 @@
 #pragma once
 
+#include "files/fileerror.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
 #include <sys/types.h>
 
 namespace quelvara {
+
+class FileSystem;
 
 // A file written in a folder and given its final name only once it is whole. Unnamed, the
 // file system holds it without a name until replace(), so a killed writer leaves nothing;
@@ -17,7 +21,7 @@ public:
     enum class Kind { Unnamed, Named };
 
     // `folder` is an open descriptor of the folder the file will be named in.
-    TemporaryFile(int folder, Kind kind);
+    TemporaryFile(FileSystem& system, int folder, Kind kind);
     ~TemporaryFile();
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -30,20 +34,22 @@ public:
     int setMode(mode_t mode);
     int writeAll(std::span<const std::uint8_t> bytes);
     int sync();
-    // Gives the file `name` in the folder, replacing whatever file had that name.
-    int replace(const std::string& name);
+    // Gives the file `name` in the folder, replacing whatever file had that name; the error
+    // names the step, the link or the rename.
+    FileError replace(const std::string& name);
     // Links the file under its temporary name without replacing anything (tests of leftovers).
     int linkTemporaryName();
 
     // Removes the temporary files in `folder` that writers killed on the way left: only names
     // of ours, older than a minute, whose lock can be taken and that still name the file locked.
-    static void removeAbandoned(int folder);
+    static void removeAbandoned(FileSystem& system, int folder);
 
 private:
     int openUnnamed();
     int createNamed();
     int lock();
 
+    FileSystem& system;
     int folder;
     int fd = -1;
     int openError = 0;

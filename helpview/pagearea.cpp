@@ -20,7 +20,9 @@ PageArea::PageArea(QWidget* parent) : QWidget(nullptr) {
     setFixedSize(PageAreaWidth, PageAreaHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true); // moves without a button name the page too
-    setFocusPolicy(Qt::NoFocus);
+    // The window's keys act on the pages, so the pages take the focus as the window opens (the
+    // only control that can): a reader then names the page in view, not only the window.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void PageArea::showImage(const QImage* image) {

@@ -8,6 +8,7 @@ quelvara_run_packages=(
   liborcus-dev libixion-dev libboost-dev libzip-dev
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra
   pkg-config libxlsxwriter-dev zlib1g-dev
+  libcups2-dev
 )
 # What the tests, benchmarks, fuzzers and package checks add.
 quelvara_test_packages=(
@@ -16,6 +17,7 @@ quelvara_test_packages=(
   xvfb xauth xdotool weston
   desktop-file-utils appstream poppler-utils lintian mandoc man-db
   python3-openpyxl
+  cups-daemon cups-client
 )
 
 # ensure_run_packages [MORE...]: the run set and MORE; ensure_packages [MORE...]: all of it.

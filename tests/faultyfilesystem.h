@@ -2,7 +2,8 @@
 
 // A file system that does what the system does, except at one chosen call: the Nth call of a
 // kind fails with an errno, moves only part of the bytes, reports a file that is no longer
-// regular, or ends the process as a kill would.
+// regular, or ends the process as a kill would. Handed to what is tested; inject() arms it
+// afresh, so a test can set things up through it first.
 
 #include "files/filesystem.h"
 
@@ -14,9 +15,24 @@
 
 namespace testsupport {
 
-enum class Call { Open, OpenUnnamed, Read, Write, Fsync, Link, Rename, Fstat, Count };
-// ShortThenError: part of the bytes, then the error on the next call of the kind.
-enum class Fault { Error, Short, ShortThenError, NotRegular, Kill };
+enum class Call {
+    Open,
+    OpenUnnamed,
+    Read,
+    Write,
+    Fsync,
+    Fchmod,
+    Fchown,
+    Link,
+    Rename,
+    Unlink,
+    Fstat,
+    Stat,
+    Count
+};
+// ShortThenError: part of the bytes, then the error on the next call of the kind. Every: the
+// Nth call and all after it fail.
+enum class Fault { Error, Every, Short, ShortThenError, NotRegular, Kill };
 
 struct Injection {
     Call call = Call::Count; // none
@@ -28,6 +44,13 @@ struct Injection {
 class FaultyFileSystem : public quelvara::PosixFileSystem {
 public:
     explicit FaultyFileSystem(Injection injection = {}) : injection(injection) {}
+
+    void inject(Injection next) {
+        const std::lock_guard lock(mutex);
+        injection = next;
+        errorNow = false;
+        counts = {};
+    }
 
     int calls(Call call) const {
         const std::lock_guard lock(mutex);
@@ -57,6 +80,19 @@ public:
     int fsync(int fd) override {
         return strikes(Call::Fsync) ? failed() : PosixFileSystem::fsync(fd);
     }
+    int fchmod(int fd, mode_t mode) override {
+        return strikes(Call::Fchmod) ? failed() : PosixFileSystem::fchmod(fd, mode);
+    }
+    int fchown(int fd, uid_t owner, gid_t group) override {
+        return strikes(Call::Fchown) ? failed() : PosixFileSystem::fchown(fd, owner, group);
+    }
+    int unlinkat(int folder, const char* path, int flags) override {
+        return strikes(Call::Unlink) ? failed() : PosixFileSystem::unlinkat(folder, path, flags);
+    }
+    int fstatat(int folder, const char* path, struct stat* status, int flags) override {
+        return strikes(Call::Stat) ? failed()
+                                   : PosixFileSystem::fstatat(folder, path, status, flags);
+    }
     int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) override {
         return strikes(Call::Link) ? failed()
                                    : PosixFileSystem::linkat(fromFolder, from, toFolder, to, flags);
@@ -81,6 +117,8 @@ private:
         const int count = ++counts[std::size_t(call)];
         if (call != injection.call)
             return false;
+        if (injection.fault == Fault::Every)
+            return count >= injection.nth;
         if (injection.fault == Fault::ShortThenError && count == injection.nth + 1) {
             errorNow = true;
             return true;
@@ -98,6 +136,7 @@ private:
         return part;
     }
     int failed() const {
+        const std::lock_guard lock(mutex);
         errno = injection.error;
         return -1;
     }

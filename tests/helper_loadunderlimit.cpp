@@ -3,6 +3,7 @@
 
 #include "document/timetable.h"
 #include "document/workfileio.h"
+#include "files/filesystem.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +21,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     quelvara::Timetable table;
-    const bool read = quelvara::loadWorkFile(argv[2], table) == quelvara::WorkFileRead::Read;
+    const bool read = quelvara::loadWorkFile(quelvara::systemFileSystem(), argv[2], table) ==
+                      quelvara::WorkFileRead::Read;
     std::printf("%d x %d\n", table.columnCount(), table.rowCount());
     return read ? 0 : 1;
 }

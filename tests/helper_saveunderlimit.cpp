@@ -4,6 +4,7 @@
 #include "document/timetable.h"
 #include "document/workfile.h"
 #include "files/atomicfile.h"
+#include "files/filesystem.h"
 
 #include <csignal>
 #include <cstdio>
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
     }
     const auto kind = argc > 3 && std::strcmp(argv[3], "named") == 0 ? TemporaryFile::Kind::Named
                                                                      : TemporaryFile::Kind::Unnamed;
-    const FileError error = writeFileAtomically(argv[2], bytes, ReadOnlyTarget::Replace, kind);
+    const FileError error =
+        writeFileAtomically(systemFileSystem(), argv[2], bytes, ReadOnlyTarget::Replace, kind);
     std::printf("%s\n", error.ok() ? "saved" : fileErrorMessage(error).c_str());
     return error.ok() ? 0 : 1;
 }

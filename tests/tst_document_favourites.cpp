@@ -1,4 +1,5 @@
 #include "document/favouritesfile.h"
+#include "files/filesystem.h"
 #include "support.h"
 
 #include <QDir>
@@ -74,7 +75,7 @@ void FavouritesTest::init() {
 }
 
 void FavouritesTest::defaultFileLayout() {
-    QVERIFY(storeFavourites(defaultFavourites(), path).ok());
+    QVERIFY(storeFavourites(systemFileSystem(), defaultFavourites(), path).ok());
     const QByteArray bytes = fileBytes(qpath);
     QCOMPARE(bytes.size(), 130 * 24);
     QCOMPARE(bytes.left(24).toHex(' '),
@@ -90,25 +91,26 @@ void FavouritesTest::roundTripKeepsEveryField() {
     palette.square(0, 0) = squareAt(0, 0, 0x00123456, INT_MAX);
     palette.square(12, 9).color = -1;
     palette.square(5, 4).left = -77;
-    QVERIFY(storeFavourites(palette, path).ok());
-    QVERIFY(loadFavourites(path) == palette);
+    QVERIFY(storeFavourites(systemFileSystem(), palette, path).ok());
+    QVERIFY(loadFavourites(systemFileSystem(), path) == palette);
 }
 
 void FavouritesTest::trailingBytesIgnored() {
-    QVERIFY(storeFavourites(defaultFavourites(), path).ok());
+    QVERIFY(storeFavourites(systemFileSystem(), defaultFavourites(), path).ok());
     QFile file(qpath);
     QVERIFY(file.open(QIODevice::Append));
     // A partial record naming square (0, 0) in black would replace it if it were read.
     file.write(QByteArray(5, '\0'));
     file.close();
-    QVERIFY(loadFavourites(path) == defaultFavourites());
+    QVERIFY(loadFavourites(systemFileSystem(), path) == defaultFavourites());
 }
 
 void FavouritesTest::emptyFileGivesBlackSquares() {
     writeBytes(qpath, {});
-    QVERIFY(favouritesFileExists(path));
-    QVERIFY(loadFavourites(path) == blackPalette());
-    QCOMPARE(loadFavourites(path).square(4, 3), (FavouriteSquare{101, 126, 76, 101, 4, 3, Black}));
+    QVERIFY(favouritesFileExists(systemFileSystem(), path));
+    QVERIFY(loadFavourites(systemFileSystem(), path) == blackPalette());
+    QCOMPARE(loadFavourites(systemFileSystem(), path).square(4, 3),
+             (FavouriteSquare{101, 126, 76, 101, 4, 3, Black}));
 }
 
 void FavouritesTest::recordPlacedByItsOwnSquare() {
@@ -116,14 +118,14 @@ void FavouritesTest::recordPlacedByItsOwnSquare() {
     writeBytes(qpath, recordBytes(stored));
     FavouritePalette expected = blackPalette();
     expected.square(3, 2) = stored;
-    QVERIFY(loadFavourites(path) == expected);
+    QVERIFY(loadFavourites(systemFileSystem(), path) == expected);
 }
 
 void FavouritesTest::laterRecordWins() {
     writeBytes(qpath, recordBytes(squareAt(6, 7, 0x000000FF)) +
                           recordBytes(squareAt(1, 1, 0x0000FF00)) +
                           recordBytes(squareAt(6, 7, 0x00FF0000, 99)));
-    const FavouritePalette palette = loadFavourites(path);
+    const FavouritePalette palette = loadFavourites(systemFileSystem(), path);
     QCOMPARE(palette.square(6, 7), squareAt(6, 7, 0x00FF0000, 99));
     QCOMPARE(palette.square(1, 1).color, 0x0000FF00);
 }
@@ -133,13 +135,13 @@ void FavouritesTest::laterRecordWins() {
 void FavouritesTest::partialPaletteReadsBackAsStored() {
     writeBytes(qpath,
                recordBytes(squareAt(0, 0, 0x000000FF)) + recordBytes(squareAt(12, 9, 0x0000FF00)));
-    const FavouritePalette partial = loadFavourites(path);
+    const FavouritePalette partial = loadFavourites(systemFileSystem(), path);
     QCOMPARE(partial.square(0, 0), squareAt(0, 0, 0x000000FF));
-    QVERIFY(storeFavourites(partial, path).ok());
+    QVERIFY(storeFavourites(systemFileSystem(), partial, path).ok());
     const QByteArray file = fileBytes(qpath);
     QCOMPARE(file.size(), 130 * 24);
     QCOMPARE(file.mid(5 * 24, 24), recordBytes({126, 151, 1, 26, 5, 0, Black}));
-    QVERIFY(loadFavourites(path) == partial);
+    QVERIFY(loadFavourites(systemFileSystem(), path) == partial);
 }
 
 void FavouritesTest::recordsOutsidePaletteSkipped_data() {
@@ -159,28 +161,28 @@ void FavouritesTest::recordsOutsidePaletteSkipped() {
                           recordBytes(squareAt(column, row, 0x0000FF00)));
     FavouritePalette expected = blackPalette();
     expected.square(12, 9) = squareAt(12, 9, 0x000000FF);
-    QVERIFY(loadFavourites(path) == expected);
+    QVERIFY(loadFavourites(systemFileSystem(), path) == expected);
 }
 
 void FavouritesTest::readOnlyFileReplaced() {
     writeBytes(qpath, "old");
     QVERIFY(QFile::setPermissions(qpath, QFile::ReadOwner | QFile::ReadGroup));
-    QVERIFY(storeFavourites(defaultFavourites(), path).ok());
-    QVERIFY(loadFavourites(path) == defaultFavourites());
+    QVERIFY(storeFavourites(systemFileSystem(), defaultFavourites(), path).ok());
+    QVERIFY(loadFavourites(systemFileSystem(), path) == defaultFavourites());
     QCOMPARE(fileBytes(qpath).size(), 130 * 24);
 }
 
 void FavouritesTest::failedStoreKeepsOldFile() {
     FavouritePalette old = defaultFavourites();
     old.square(2, 2).color = 0x00ABCDEF;
-    QVERIFY(storeFavourites(old, path).ok());
+    QVERIFY(storeFavourites(systemFileSystem(), old, path).ok());
     const QByteArray before = fileBytes(qpath);
     FileError error;
     {
         const FileSizeLimit limit(1000);
-        error = storeFavourites(defaultFavourites(), path);
+        error = storeFavourites(systemFileSystem(), defaultFavourites(), path);
     }
-    QCOMPARE(error.number, writeFailure(EFBIG).number);
+    QCOMPARE(error.number(), failedAt(FileStep::Write, EFBIG).number());
     QCOMPARE(fileBytes(qpath), before);
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{"Mis Colores.log"});
@@ -191,26 +193,26 @@ void FavouritesTest::storeWhereFolderCannotExist() {
     writeBytes(dir->filePath("carpeta"), "x");
     const std::string inside =
         favouritesFilePath(QFile::encodeName(dir->filePath("carpeta/")).toStdString());
-    const FileError error = storeFavourites(defaultFavourites(), inside);
+    const FileError error = storeFavourites(systemFileSystem(), defaultFavourites(), inside);
     QCOMPARE(QString::fromStdString(fileErrorMessage(error)),
              QStringLiteral("Err:  52 Bad file name or number"));
-    QVERIFY(!favouritesFileExists(inside));
-    QVERIFY(loadFavourites(inside) == blackPalette());
+    QVERIFY(!favouritesFileExists(systemFileSystem(), inside));
+    QVERIFY(loadFavourites(systemFileSystem(), inside) == blackPalette());
 }
 
 void FavouritesTest::existsAndKeepEarlier() {
     const QString earlier = dir->filePath("Mis Colores anterior.log");
-    QVERIFY(!favouritesFileExists(path));
-    QVERIFY(keepEarlierFavourites(path).ok()); // nothing there: no error
-    QVERIFY(!favouritesFileExists(path + "?"));
+    QVERIFY(!favouritesFileExists(systemFileSystem(), path));
+    QVERIFY(keepEarlierFavourites(systemFileSystem(), path).ok()); // nothing there: no error
+    QVERIFY(!favouritesFileExists(systemFileSystem(), path + "?"));
     QVERIFY(!QFile::exists(earlier));
 
     // The file goes aside whole, over an earlier one, read-only or not.
     writeBytes(earlier, "old");
     writeBytes(qpath, "x");
     QVERIFY(QFile::setPermissions(qpath, QFile::ReadOwner));
-    QVERIFY(favouritesFileExists(path));
-    QVERIFY(keepEarlierFavourites(path).ok());
+    QVERIFY(favouritesFileExists(systemFileSystem(), path));
+    QVERIFY(keepEarlierFavourites(systemFileSystem(), path).ok());
     QVERIFY(!QFile::exists(qpath));
     QFile kept(earlier);
     QVERIFY(kept.open(QIODevice::ReadOnly));
@@ -218,8 +220,8 @@ void FavouritesTest::existsAndKeepEarlier() {
 
     // A folder of that name counts as existing and is left alone.
     QVERIFY(QDir().mkdir(qpath));
-    QVERIFY(favouritesFileExists(path));
-    QVERIFY(keepEarlierFavourites(path).ok());
+    QVERIFY(favouritesFileExists(systemFileSystem(), path));
+    QVERIFY(keepEarlierFavourites(systemFileSystem(), path).ok());
     QVERIFY(QFileInfo(qpath).isDir());
 }
 
@@ -229,7 +231,7 @@ void FavouritesTest::keepEarlierFailureKeepsFile() {
     QVERIFY(QDir().mkdir(earlier));
     writeBytes(earlier + "/dentro", "y");
     writeBytes(qpath, "x");
-    const FileError error = keepEarlierFavourites(path);
+    const FileError error = keepEarlierFavourites(systemFileSystem(), path);
     QVERIFY(!error.ok());
     QVERIFY(QString::fromStdString(fileErrorMessage(error)).startsWith("Err: "));
     QVERIFY(QFileInfo(qpath).isFile());

@@ -2,6 +2,7 @@
 #include "document/timetable.h"
 #include "document/workfile.h"
 #include "document/workfileio.h"
+#include "files/filesystem.h"
 #include "support.h"
 
 #include <QDir>
@@ -152,12 +153,12 @@ void HostileFilesTest::readersTakeOnlyRegularFiles() {
 
     if (work) {
         Timetable table = namedTable(5, 4);
-        const WorkFileRead outcome = loadWorkFile(path, table);
+        const WorkFileRead outcome = loadWorkFile(systemFileSystem(), path, table);
         QCOMPARE(outcome, read ? WorkFileRead::Read : WorkFileRead::Unreadable);
         QCOMPARE(table.columnCount(), read ? 3 : 5);
         QCOMPARE(table.cellAt(2, 1).text, std::string("c2r1"));
     } else {
-        const FavouritePalette palette = loadFavourites(path);
+        const FavouritePalette palette = loadFavourites(systemFileSystem(), path);
         QCOMPARE(palette.square(3, 2).color, read ? Red : Black);
         if (!read) {
             QVERIFY(palette == readFavourites({}));

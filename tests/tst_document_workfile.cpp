@@ -4,6 +4,7 @@
 #include "document/timetable.h"
 #include "document/workfile.h"
 #include "document/workfileio.h"
+#include "files/filesystem.h"
 #include "support.h"
 
 #include <QDir>
@@ -83,6 +84,23 @@ QStringList folderEntries(const QTemporaryDir& dir) {
     return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
+// Another writer appends to the file as soon as the reader has opened it.
+class GrowingFileSystem : public PosixFileSystem {
+public:
+    GrowingFileSystem(QString path, QByteArray extra) : path(std::move(path)), extra(extra) {}
+    int fstat(int fd, struct stat* status) override {
+        const int result = PosixFileSystem::fstat(fd, status);
+        QFile file(path);
+        if (file.open(QIODevice::Append))
+            file.write(extra);
+        return result;
+    }
+
+private:
+    QString path;
+    QByteArray extra;
+};
+
 } // namespace
 
 class WorkFileTest : public QObject {
@@ -99,6 +117,7 @@ private slots:
     void readsDamagedFiles_data();
     void readsDamagedFiles();
     void refusesWhatCannotBeRead();
+    void readsOnlyWhatWasThereWhenOpened();
 };
 
 void WorkFileTest::pathRules() {
@@ -119,15 +138,15 @@ void WorkFileTest::pathRules() {
 
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString() + "/";
-    QVERIFY(!workFileExists(workFilePath(folder, "semana")));
+    QVERIFY(!workFileExists(systemFileSystem(), workFilePath(folder, "semana")));
     QVERIFY(QDir(dir.path()).mkdir("carpeta.log"));
-    QVERIFY(workFileExists(workFilePath(folder, "carpeta")));
+    QVERIFY(workFileExists(systemFileSystem(), workFilePath(folder, "carpeta")));
     writeBytes(dir.filePath("se*ana.log"), "x");
     writeBytes(dir.filePath("se?ana.log"), "x");
-    QVERIFY(!workFileExists(workFilePath(folder, "se*ana")));
-    QVERIFY(!workFileExists(workFilePath(folder, "se?ana")));
+    QVERIFY(!workFileExists(systemFileSystem(), workFilePath(folder, "se*ana")));
+    QVERIFY(!workFileExists(systemFileSystem(), workFilePath(folder, "se?ana")));
     writeBytes(dir.filePath("semana.log"), "");
-    QVERIFY(workFileExists(workFilePath(folder, "semana")));
+    QVERIFY(workFileExists(systemFileSystem(), workFilePath(folder, "semana")));
 }
 
 void WorkFileTest::savesTheWorkedExample() {
@@ -136,7 +155,7 @@ void WorkFileTest::savesTheWorkedExample() {
     table.cellAt(0, 0).text = "Lunes";
     QTemporaryDir dir;
     const QString path = dir.filePath("lunes.log");
-    QVERIFY(saveWorkFile(path.toStdString(), table).ok());
+    QVERIFY(saveWorkFile(systemFileSystem(), path.toStdString(), table).ok());
     QCOMPARE(fileBytes(path).toHex(' '), lunesRecord().toHex(' '));
     QCOMPARE(folderEntries(dir), QStringList{"lunes.log"});
 }
@@ -157,9 +176,10 @@ void WorkFileTest::savesTheLargestTableInRowOrder() {
 void WorkFileTest::secondSaveReplacesTheFirst() {
     QTemporaryDir dir;
     const QString path = dir.filePath("semana.log");
-    QVERIFY(saveWorkFile(path.toStdString(), namedTable(MaxColumns, MaxRows)).ok());
+    QVERIFY(
+        saveWorkFile(systemFileSystem(), path.toStdString(), namedTable(MaxColumns, MaxRows)).ok());
     const Timetable small = namedTable(2, 1);
-    QVERIFY(saveWorkFile(path.toStdString(), small).ok());
+    QVERIFY(saveWorkFile(systemFileSystem(), path.toStdString(), small).ok());
     QCOMPARE(fileBytes(path), toBytes(encodeWorkFile(small)));
     QCOMPARE(folderEntries(dir), QStringList{"semana.log"});
 }
@@ -171,7 +191,7 @@ void WorkFileTest::replacesAReadOnlyFile() {
     writeBytes(path, "old");
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
     const Timetable table = namedTable(3, 2);
-    QVERIFY(saveWorkFile(path.toStdString(), table).ok());
+    QVERIFY(saveWorkFile(systemFileSystem(), path.toStdString(), table).ok());
     QCOMPARE(fileBytes(path), toBytes(encodeWorkFile(table)));
     QVERIFY(QFile::permissions(path) & QFile::WriteOwner);
 }
@@ -189,12 +209,12 @@ void WorkFileTest::longestTextAndStoredValuesSurvive() {
     cell.tableLineColor = rgb(1, 2, 3);
     QTemporaryDir dir;
     const QString path = dir.filePath("semana.log");
-    QVERIFY(saveWorkFile(path.toStdString(), table).ok());
+    QVERIFY(saveWorkFile(systemFileSystem(), path.toStdString(), table).ok());
     const QByteArray file = fileBytes(path);
     QCOMPARE(file.at(5 * qsizetype(CellRecordSize) + 423), '\0');
 
     Timetable read;
-    QCOMPARE(loadWorkFile(path.toStdString(), read), WorkFileRead::Read);
+    QCOMPARE(loadWorkFile(systemFileSystem(), path.toStdString(), read), WorkFileRead::Read);
     compareTables(read, table);
 }
 
@@ -326,17 +346,35 @@ void WorkFileTest::refusesWhatCannotBeRead() {
     QTemporaryDir dir;
     const Timetable before = namedTable(2, 2);
     Timetable table = before;
-    QCOMPARE(loadWorkFile(dir.filePath("none.log").toStdString(), table), WorkFileRead::Unreadable);
+    QCOMPARE(loadWorkFile(systemFileSystem(), dir.filePath("none.log").toStdString(), table),
+             WorkFileRead::Unreadable);
     QVERIFY(QDir(dir.path()).mkdir("carpeta.log"));
-    QCOMPARE(loadWorkFile(dir.filePath("carpeta.log").toStdString(), table),
+    QCOMPARE(loadWorkFile(systemFileSystem(), dir.filePath("carpeta.log").toStdString(), table),
              WorkFileRead::Unreadable);
     writeBytes(dir.filePath("vacio.log"), "");
-    QCOMPARE(loadWorkFile(dir.filePath("vacio.log").toStdString(), table), WorkFileRead::NoRecord);
+    QCOMPARE(loadWorkFile(systemFileSystem(), dir.filePath("vacio.log").toStdString(), table),
+             WorkFileRead::NoRecord);
     // A wildcard names no file, even where one of that name exists.
     writeBytes(dir.filePath("se*ana.log"), toBytes(encodeWorkFile(namedTable(1, 1))));
-    QCOMPARE(loadWorkFile(dir.filePath("se*ana.log").toStdString(), table),
+    QCOMPARE(loadWorkFile(systemFileSystem(), dir.filePath("se*ana.log").toStdString(), table),
              WorkFileRead::Unreadable);
     compareTables(table, before);
+}
+
+// Records written after the open are not read: their cell keeps what the file held then.
+void WorkFileTest::readsOnlyWhatWasThereWhenOpened() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("semana.log");
+    const Timetable stored = namedTable(3, 2);
+    writeBytes(path, toBytes(encodeWorkFile(stored)));
+    Timetable later = namedTable(1, 1);
+    later.cellAt(0, 0).text = "escrito luego";
+    GrowingFileSystem growing(path, toBytes(encodeWorkFile(later)));
+    Timetable table;
+    QCOMPARE(loadWorkFile(growing, QFile::encodeName(path).toStdString(), table),
+             WorkFileRead::Read);
+    QVERIFY(fileBytes(path).size() > toBytes(encodeWorkFile(stored)).size());
+    compareTables(table, stored);
 }
 
 QTEST_GUILESS_MAIN(WorkFileTest)

@@ -1,4 +1,5 @@
 #include "draw/bmpwriter.h"
+#include "files/filesystem.h"
 #include "support.h"
 
 #include <QFile>
@@ -85,9 +86,10 @@ private slots:
         QFETCH(QSize, size);
         QTemporaryDir dir;
         const QString path = dir.filePath("Horario nº1.bmp");
-        QVERIFY(writeBmp24(pattern(40, 40), path).ok()); // replaced by the next write
+        QVERIFY(writeBmp24(systemFileSystem(), pattern(40, 40), path)
+                    .ok()); // replaced by the next write
         const QImage image = pattern(size.width(), size.height());
-        QVERIFY(writeBmp24(image, path).ok());
+        QVERIFY(writeBmp24(systemFileSystem(), image, path).ok());
 
         QCOMPARE(QFile(path).size(), qint64(encodeBmp24(image).size()));
         QImageReader reader(path);
@@ -101,7 +103,8 @@ private slots:
 
     void unwritablePathIsReported() {
         QTemporaryDir dir;
-        const FileError error = writeBmp24(pattern(2, 2), dir.filePath("missing/tabla.bmp"));
+        const FileError error =
+            writeBmp24(systemFileSystem(), pattern(2, 2), dir.filePath("missing/tabla.bmp"));
         QVERIFY(!error.ok());
         QVERIFY(!QFile::exists(dir.filePath("missing/tabla.bmp")));
     }

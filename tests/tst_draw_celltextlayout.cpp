@@ -82,6 +82,11 @@ void CellTextLayoutTest::breaking_data() {
 
     QTest::newRow("empty") << QString() << 100 << slotList({});
     QTest::newRow("fits") << "AAAA BB" << 100 << slotList({"AAAA BB"});
+    // Exactly W - 5 wide still fits.
+    QTest::newRow("fits exactly") << "AAAAAA" << 65 << slotList({"AAAAAA"});
+    // "W WW" is wider than W but no longer, in characters, than "AAAA": it stays whole.
+    QTest::newRow("as long as the line above")
+        << "B AAAA W WW" << 50 << slotList({"B", "AAAA", "W WW"});
     // First split at W - 5 = 61 (six characters); the second line is longer, so it is split
     // again and loses its leading space.
     QTest::newRow("second line split again") << "AAAA BBBB" << 66 << slotList({"AAAA", "BBBB"});

@@ -6,6 +6,7 @@
 #include "draw/fontcache.h"
 #include "draw/fontsetup.h"
 #include "draw/tablerenderer.h"
+#include "files/filesystem.h"
 #include "support.h"
 
 #include <QImageReader>
@@ -97,7 +98,7 @@ void ExportTest::geometry() {
     table.cellAt(0, 0).text = "Hola";
     table.cellAt(columns - 1, rows - 1).format.backColor = Red;
     const QString file = path("geometry.bmp");
-    QVERIFY(exportCroppedBitmap(renderer, table, file).ok());
+    QVERIFY(exportCroppedBitmap(systemFileSystem(), renderer, table, file).ok());
 
     const QByteArray bytes = fileBytes(file);
     const int stride = (width * 3 + 3) / 4 * 4;
@@ -132,7 +133,7 @@ void ExportTest::drawsOverTheCurrentBitmap() {
     table.cellAt(0, 0).format.backColor = Red;
 
     const QString file = path("over.bmp");
-    QVERIFY(exportCroppedBitmap(renderer, table, file).ok());
+    QVERIFY(exportCroppedBitmap(systemFileSystem(), renderer, table, file).ok());
     const QImage image(file);
     QCOMPARE(image.pixel(956, 527) & 0xFFFFFF, 0xFF0000u);
     QCOMPARE(image.pixel(5, 5) & 0xFFFFFF, 0xFF0000u);
@@ -143,7 +144,7 @@ void ExportTest::worksWithoutTableBitmap() {
     TableRenderer fresh(surface);
     table.createTimetable(2, 2, Black, 1);
     const QString file = path("fresh.bmp");
-    QVERIFY(exportCroppedBitmap(fresh, table, file).ok());
+    QVERIFY(exportCroppedBitmap(systemFileSystem(), fresh, table, file).ok());
     const QImage image(file);
     QCOMPARE(image.size(), QSize(983, 533));
     QCOMPARE(image.pixel(1, 1) & 0xFFFFFF, 0u);
@@ -154,10 +155,10 @@ void ExportTest::secondExportReplacesTheFirst() {
     QTemporaryDir own;
     const QString file = own.filePath("twice.bmp");
     table.createTimetable(7, 5, Black, 1);
-    QVERIFY(exportCroppedBitmap(renderer, table, file).ok());
+    QVERIFY(exportCroppedBitmap(systemFileSystem(), renderer, table, file).ok());
     table.createTimetable(53, 21, Black, 1);
     renderer.clearTableBitmap();
-    QVERIFY(exportCroppedBitmap(renderer, table, file).ok());
+    QVERIFY(exportCroppedBitmap(systemFileSystem(), renderer, table, file).ok());
 
     QCOMPARE(QFileInfo(file).size(), qint64(54 + 2872 * 528));
     QCOMPARE(QDir(own.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"twice.bmp"});
@@ -191,19 +192,21 @@ void ExportTest::implausibleSizeRefused() {
     const QString file = path("size.bmp");
     QFile::remove(file);
 
-    const FileError error = exportCroppedBitmap(renderer, table, file);
+    const FileError error = exportCroppedBitmap(systemFileSystem(), renderer, table, file);
     QCOMPARE(error.ok(), accepted);
     QCOMPARE(QFileInfo::exists(file), accepted);
     if (accepted)
         QCOMPARE(QImage(file).size(), QSize(right + 2, bottom + 2));
     else
-        QCOMPARE(error.number, ErrPathAccess);
+        QCOMPARE(error.number(), ErrPathAccess);
 }
 
 void ExportTest::failures() {
     table.createTimetable(2, 2, Black, 1);
-    QVERIFY(exportCroppedBitmap(renderer, table, QString()).ok()); // nothing written, no error
-    const FileError error = exportCroppedBitmap(renderer, table, path("missing/folder.bmp"));
+    QVERIFY(exportCroppedBitmap(systemFileSystem(), renderer, table, QString())
+                .ok()); // nothing written, no error
+    const FileError error =
+        exportCroppedBitmap(systemFileSystem(), renderer, table, path("missing/folder.bmp"));
     QVERIFY(!error.ok());
     QVERIFY(!QFileInfo::exists(path("missing/folder.bmp")));
 }
@@ -218,8 +221,8 @@ void ExportTest::readOnlyBitmapIsLeftAlone() {
     QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
 
     table.createTimetable(2, 2, Black, 1);
-    const FileError error = exportCroppedBitmap(renderer, table, file);
-    QCOMPARE(error.number, ErrPermissionDenied);
+    const FileError error = exportCroppedBitmap(systemFileSystem(), renderer, table, file);
+    QCOMPARE(error.number(), ErrPermissionDenied);
     QCOMPARE(fileBytes(file), QByteArray("old picture"));
     QCOMPARE(QFileInfo(file).permissions() & QFile::WriteOwner, QFileDevice::Permissions());
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);

@@ -3,6 +3,7 @@
 #include "draw/drawsurface.h"
 #include "draw/fontmeasurer.h"
 #include "draw/fontsetup.h"
+#include "files/filesystem.h"
 
 #include <QGuiApplication>
 #include <QImageReader>
@@ -337,7 +338,8 @@ private slots:
             surface->copyBitmap(source);
             break;
         case 6:
-            QVERIFY(surface->saveBitmap(dir.filePath(QStringLiteral("a.bmp"))).ok());
+            QVERIFY(surface->saveBitmap(systemFileSystem(), dir.filePath(QStringLiteral("a.bmp")))
+                        .ok());
             break;
         }
         QCOMPARE(asked, needsPixels);
@@ -392,11 +394,11 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         surface->drawBox(2, 3, 9, 7, 0, Red, Green);
-        QVERIFY(surface->saveBitmap(QString()).ok());
+        QVERIFY(surface->saveBitmap(systemFileSystem(), QString()).ok());
         QVERIFY(QDir(dir.path()).isEmpty());
 
         const QString path = dir.filePath("tabla.bmp");
-        QVERIFY(surface->saveBitmap(path).ok());
+        QVERIFY(surface->saveBitmap(systemFileSystem(), path).ok());
         QImage read = QImageReader(path).read();
         QCOMPARE(firstDifference(read.convertToFormat(QImage::Format_RGB32), bitmap), QString());
     }

@@ -4,6 +4,7 @@
 #include "draw/fontsetup.h"
 #include "editor/editorcore.h"
 #include "editor/filecommands.h"
+#include "faultyfilesystem.h"
 #include "support.h"
 
 #include <QDir>
@@ -54,7 +55,8 @@ QStringList withoutUnsaved(QStringList names) {
 
 // An editor run on its own drawing area.
 struct Run {
-    explicit Run(const QString& folder) : core(folder + QLatin1Char('/')) {
+    explicit Run(const QString& folder, FileSystem& files = systemFileSystem())
+        : core(folder + QLatin1Char('/'), files) {
         core.attachDrawingArea(DrawTarget{&area, {}, {}});
     }
 
@@ -119,7 +121,9 @@ enum class SaveFailure {
     Wildcard,
     FolderInTheWay,
     FullMedium,
-    NameTooLong
+    NameTooLong,
+    FullWhileLinking,
+    QuotaWhileRenaming
 };
 
 } // namespace
@@ -311,6 +315,11 @@ void FileCommandsTest::failedSavesKeepThePreviousFile_data() {
     QTest::newRow("folder in the way") << SaveFailure::FolderInTheWay << badName;
     QTest::newRow("full medium") << SaveFailure::FullMedium << QStringLiteral("Err:  61 Disk full");
     QTest::newRow("name too long in bytes") << SaveFailure::NameTooLong << badName;
+    // A full disk says so at whatever step it strikes, the name's link and rename included.
+    QTest::newRow("full disk while linking")
+        << SaveFailure::FullWhileLinking << QStringLiteral("Err:  61 Disk full");
+    QTest::newRow("quota while renaming")
+        << SaveFailure::QuotaWhileRenaming << QStringLiteral("Err:  61 Disk full");
 }
 
 void FileCommandsTest::failedSavesKeepThePreviousFile() {
@@ -320,6 +329,7 @@ void FileCommandsTest::failedSavesKeepThePreviousFile() {
     QString folder = dir.path();
     QString name = QStringLiteral("semana");
     std::unique_ptr<SmallMedium> medium;
+    testsupport::Injection injection;
     switch (failure) {
     case SaveFailure::MissingFolder:
         folder = dir.filePath("missing");
@@ -345,15 +355,26 @@ void FileCommandsTest::failedSavesKeepThePreviousFile() {
         medium = std::make_unique<SmallMedium>(folder);
         writeBytes(folder + "/semana.log", "the table before");
         break;
+    case SaveFailure::FullWhileLinking:
+        injection = {testsupport::Call::Link, 1, testsupport::Fault::Error, ENOSPC};
+        writeBytes(dir.filePath("semana.log"), "the table before");
+        break;
+    case SaveFailure::QuotaWhileRenaming:
+        injection = {testsupport::Call::Rename, 1, testsupport::Fault::Error, EDQUOT};
+        writeBytes(dir.filePath("semana.log"), "the table before");
+        break;
     }
     const QStringList entriesBefore = entries(dir.path());
     const QByteArray fileBefore = fileBytes(dir.filePath(name + ".log"));
 
-    Run run(folder);
+    testsupport::FaultyFileSystem faulty;
+    Run run(folder, faulty);
     run.makeTable(MaxColumns, MaxRows);
     for (const Cell& cell : run.core.timetable().cells())
         run.core.timetable().cellAt(cell.column, cell.row).text = std::string(CellTextMax, 'x');
     run.core.setWorkName(name.toStdString());
+    run.core.unsavedKeeper().flush();
+    faulty.inject(injection);
     const CommandResult result = medium
                                      ? medium->whileFull([&] { return run.files.saveWorkFile(); })
                                      : run.files.saveWorkFile();
@@ -364,8 +385,11 @@ void FileCommandsTest::failedSavesKeepThePreviousFile() {
     QCOMPARE(fileBytes(dir.filePath(name + ".log")), fileBefore);
     if (medium)
         QCOMPARE(withoutUnsaved(entries(folder)), QStringList{"semana.log"});
+    const bool hadFile = failure == SaveFailure::FullMedium ||
+                         failure == SaveFailure::FullWhileLinking ||
+                         failure == SaveFailure::QuotaWhileRenaming;
     QCOMPARE(fileBytes(folder + "/semana.log"),
-             failure == SaveFailure::FullMedium ? QByteArray("the table before") : QByteArray());
+             hadFile ? QByteArray("the table before") : QByteArray());
 }
 
 // As root the mode refuses nothing; the save must succeed in both cases.

@@ -2,6 +2,8 @@
 #include "document/workfile.h"
 #include "document/workfileio.h"
 #include "editor/unsavedkeeper.h"
+#include "export/exportoptions.h"
+#include "export/workfileexporter.h"
 #include "faultyfilesystem.h"
 #include "files/fileerror.h"
 #include "support.h"
@@ -19,7 +21,7 @@ Q_DECLARE_METATYPE(testsupport::Fault)
 
 namespace {
 
-enum Operation { Save, FavouritesWrite, Keeper, Load, FavouritesRead };
+enum Operation { Save, FavouritesWrite, Keeper, Export, Load, FavouritesRead, ExportRead };
 
 QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
@@ -37,9 +39,39 @@ FavouritePalette someColours() {
     return palette;
 }
 
+// The exporter's run for one work file and one output, through `files`.
+WorkFileExporter::Outcome exportOne(FileSystem& files, const QString& input, const QString& output,
+                                    QString& message) {
+    std::string arguments[] = {"quelvara-export", nativePath(input), nativePath(output)};
+    char* argv[] = {arguments[0].data(), arguments[1].data(), arguments[2].data()};
+    const ExportOptions options = ExportOptions::parse(3, argv);
+    WorkFileExporter exporter("", files);
+    const WorkFileExporter::Outcome outcome = exporter.run(options);
+    message = exporter.error();
+    return outcome;
+}
+
+// The exporter's words for the errnos of the table.
+QString reasonFor(int error) {
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("no queda espacio");
+    case EDQUOT:
+        return QStringLiteral("se ha llenado la cuota de disco");
+    case EACCES:
+        return QStringLiteral("permiso denegado");
+    case EROFS:
+        return QStringLiteral("el disco es de solo lectura");
+    case EIO:
+        return QStringLiteral("error de entrada/salida del disco");
+    default:
+        return QStringLiteral("no es un fichero normal");
+    }
+}
+
 // What a write fault does, for each of the writers.
 struct WriteCase {
-    const char* name;
+    std::string name;
     Call call;
     int nth;
     Fault fault;
@@ -48,20 +80,47 @@ struct WriteCase {
     bool newInPlace; // the new bytes have replaced the old
 };
 
-const WriteCase writeCases[] = {
-    {"EIO", Call::Write, 1, Fault::Error, EIO, ErrDiskMedia, false},
-    {"ENOSPC", Call::Write, 1, Fault::Error, ENOSPC, ErrDiskFull, false},
-    {"EDQUOT", Call::Write, 1, Fault::Error, EDQUOT, ErrDiskFull, false},
-    {"EACCES", Call::OpenUnnamed, 1, Fault::Error, EACCES, ErrBadFileName, false},
-    {"EROFS", Call::OpenUnnamed, 1, Fault::Error, EROFS, ErrBadFileName, false},
-    {"EINTR", Call::Write, 1, Fault::Error, EINTR, 0, true},
-    {"short write", Call::Write, 1, Fault::Short, 0, 0, true},
-    {"no unnamed files", Call::OpenUnnamed, 1, Fault::Error, EOPNOTSUPP, 0, true},
-    {"EIO syncing the file", Call::Fsync, 1, Fault::Error, EIO, ErrDiskMedia, false},
-    {"EIO syncing the folder", Call::Fsync, 2, Fault::Error, EIO, ErrDiskMedia, true},
-    {"ENOSPC linking", Call::Link, 1, Fault::Error, ENOSPC, ErrBadFileName, false},
-    {"EIO renaming", Call::Rename, 1, Fault::Error, EIO, ErrBadFileName, false},
-};
+int shownFor(int error) {
+    return error == ENOSPC ? ErrDiskFull : error == EACCES ? ErrPermissionDenied : ErrDiskMedia;
+}
+
+// Every step of a save, each failing with a full disk, a refusal and a media error: an open is
+// 52 whatever the cause, any later step says its errno.
+std::vector<WriteCase> writeCases() {
+    struct Step {
+        const char* name;
+        Call call;
+        int nth;
+    };
+    const Step steps[] = {{"creating", Call::OpenUnnamed, 1},
+                          {"writing", Call::Write, 1},
+                          {"keeping the mode", Call::Fchmod, 1},
+                          {"syncing", Call::Fsync, 1},
+                          {"linking", Call::Link, 1},
+                          {"renaming", Call::Rename, 1},
+                          {"syncing the folder", Call::Fsync, 2}};
+    std::vector<WriteCase> cases;
+    for (const int error : {ENOSPC, EACCES, EIO}) {
+        for (const Step& step : steps) {
+            const bool open = step.call == Call::OpenUnnamed;
+            cases.push_back({std::string(strerrorname_np(error)) + " " + step.name, step.call,
+                             step.nth, Fault::Error, error, open ? ErrBadFileName : shownFor(error),
+                             step.call == Call::Fsync && step.nth == 2});
+        }
+    }
+    const WriteCase others[] = {
+        {"EDQUOT writing", Call::Write, 1, Fault::Error, EDQUOT, ErrDiskFull, false},
+        {"EROFS creating", Call::OpenUnnamed, 1, Fault::Error, EROFS, ErrBadFileName, false},
+        {"EINTR", Call::Write, 1, Fault::Error, EINTR, 0, true},
+        {"short write", Call::Write, 1, Fault::Short, 0, 0, true},
+        {"no unnamed files", Call::OpenUnnamed, 1, Fault::Error, EOPNOTSUPP, 0, true},
+        // Not allowed to give the file away: it keeps the writer's own owner and group.
+        {"EPERM giving owner and group", Call::Fchown, 1, Fault::Every, EPERM, 0, true},
+        {"EIO giving owner and group", Call::Fchown, 1, Fault::Every, EIO, ErrDiskMedia, false},
+    };
+    cases.insert(cases.end(), std::begin(others), std::end(others));
+    return cases;
+}
 
 struct ReadCase {
     const char* name;
@@ -73,9 +132,13 @@ struct ReadCase {
 };
 
 const ReadCase readCases[] = {
-    {"EIO", Call::Read, 1, Fault::Error, EIO, false},
+    {"EIO reading", Call::Read, 1, Fault::Error, EIO, false},
+    {"EACCES reading", Call::Read, 1, Fault::Error, EACCES, false},
     {"short read, then EIO", Call::Read, 1, Fault::ShortThenError, EIO, false},
-    {"EACCES", Call::Open, 1, Fault::Error, EACCES, false},
+    {"EACCES opening", Call::Open, 1, Fault::Error, EACCES, false},
+    {"EIO opening", Call::Open, 1, Fault::Error, EIO, false},
+    // Whether the file is there is asked of the seam too.
+    {"ENOENT looking", Call::Stat, 1, Fault::Error, ENOENT, false},
     {"EINTR", Call::Read, 1, Fault::Error, EINTR, true},
     {"short read", Call::Read, 1, Fault::Short, 0, true},
     {"replaced by a device once open", Call::Fstat, 1, Fault::NotRegular, 0, false},
@@ -101,17 +164,21 @@ void FileFaultsTest::writeFaults_data() {
     QTest::addColumn<int>("error");
     QTest::addColumn<int>("number");
     QTest::addColumn<bool>("newInPlace");
-    const std::pair<Operation, const char*> operations[] = {
-        {Save, "save"}, {FavouritesWrite, "favourites"}, {Keeper, "unsaved copy"}};
+    const std::pair<Operation, const char*> operations[] = {{Save, "save"},
+                                                            {FavouritesWrite, "favourites"},
+                                                            {Keeper, "unsaved copy"},
+                                                            {Export, "export"}};
     for (const auto& [operation, what] : operations) {
-        for (const WriteCase& c : writeCases) {
-            QTest::addRow("%s, %s", what, c.name) << int(operation) << c.call << c.nth << c.fault
-                                                  << c.error << c.number << c.newInPlace;
+        for (const WriteCase& c : writeCases()) {
+            QTest::addRow("%s, %s", what, c.name.c_str())
+                << int(operation) << c.call << c.nth << c.fault << c.error << c.number
+                << c.newInPlace;
         }
     }
 }
 
-// Old bytes whole unless the new ones replaced them; no temporary file left; the error said.
+// Old bytes whole unless the new ones replaced them; no temporary file left; the error said,
+// and by the exporter in its own words.
 void FileFaultsTest::writeFaults() {
     QFETCH(int, operation);
     QFETCH(Call, call);
@@ -125,12 +192,12 @@ void FileFaultsTest::writeFaults() {
     QString target;
     QByteArray oldBytes;
     QByteArray newBytes;
-    int reported = 0;
-    FaultyFileSystem faulty({call, nth, fault, error});
+    FaultyFileSystem faulty;
+    const Injection injection{call, nth, fault, error};
 
     if (operation == Keeper) {
         std::atomic<int> lost = 0;
-        UnsavedKeeper keeper(nativePath(folder));
+        UnsavedKeeper keeper(faulty, nativePath(folder));
         keeper.whenCopyIsLost([&lost] { ++lost; });
         const Timetable before = namedTable(4, 3);
         const Timetable after = namedTable(7, 5);
@@ -140,13 +207,29 @@ void FileFaultsTest::writeFaults() {
         oldBytes = toBytes(encodeWorkFile(before));
         newBytes = toBytes(encodeWorkFile(after));
         QCOMPARE(fileBytes(target), oldBytes);
-        {
-            const UseFileSystem use(faulty);
-            keeper.tableChanged(after);
-            keeper.flush();
+        faulty.inject(injection);
+        keeper.tableChanged(after);
+        keeper.flush();
+        QCOMPARE(int(lost), number == 0 ? 0 : 1);
+    } else if (operation == Export) {
+        QTemporaryDir inputs;
+        const QString input = inputs.filePath("semana.log");
+        writeBytes(input, toBytes(encodeWorkFile(namedTable(7, 5))));
+        QString message;
+        QCOMPARE(exportOne(systemFileSystem(), input, inputs.filePath("clean.bmp"), message),
+                 WorkFileExporter::Done);
+        newBytes = fileBytes(inputs.filePath("clean.bmp"));
+        target = folder + "semana.bmp";
+        oldBytes = "an older picture";
+        writeBytes(target, oldBytes);
+        faulty.inject(injection);
+        const WorkFileExporter::Outcome outcome = exportOne(faulty, input, target, message);
+        if (number == 0) {
+            QCOMPARE(outcome, WorkFileExporter::Done);
+        } else {
+            QCOMPARE(outcome, WorkFileExporter::WriteFailed);
+            QCOMPARE(message, "no se pudo escribir " + target + ": " + reasonFor(error));
         }
-        reported = lost;
-        QCOMPARE(reported, number == 0 ? 0 : 1);
     } else {
         if (operation == Save) {
             target = folder + "semana.log";
@@ -158,11 +241,13 @@ void FileFaultsTest::writeFaults() {
             newBytes = toBytes(favouritesBytes(someColours()));
         }
         writeBytes(target, oldBytes);
-        const UseFileSystem use(faulty);
+        faulty.inject(injection);
         const FileError result = operation == Save
-                                     ? saveWorkFile(nativePath(target), namedTable(7, 5))
-                                     : storeFavourites(someColours(), nativePath(target));
-        QCOMPARE(result.number, number);
+                                     ? saveWorkFile(faulty, nativePath(target), namedTable(7, 5))
+                                     : storeFavourites(faulty, someColours(), nativePath(target));
+        QCOMPARE(result.number(), number);
+        if (number != 0)
+            QCOMPARE(result.osError, error);
     }
     QVERIFY2(faulty.calls(call) >= nth, "the fault was never reached");
     QCOMPARE(fileBytes(target), newInPlace ? newBytes : oldBytes);
@@ -179,8 +264,8 @@ void FileFaultsTest::readFaults_data() {
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<int>("error");
     QTest::addColumn<bool>("read");
-    const std::pair<Operation, const char*> operations[] = {{Load, "load"},
-                                                            {FavouritesRead, "favourites"}};
+    const std::pair<Operation, const char*> operations[] = {
+        {Load, "load"}, {FavouritesRead, "favourites"}, {ExportRead, "export"}};
     for (const auto& [operation, what] : operations) {
         for (const ReadCase& c : readCases) {
             QTest::addRow("%s, %s", what, c.name)
@@ -189,7 +274,8 @@ void FileFaultsTest::readFaults_data() {
     }
 }
 
-// A read that fails anywhere refuses the file: nothing of it is taken, the file stays.
+// A read that fails anywhere refuses the file: nothing of it is taken, the file stays; the
+// exporter says why.
 void FileFaultsTest::readFaults() {
     QFETCH(int, operation);
     QFETCH(Call, call);
@@ -199,34 +285,46 @@ void FileFaultsTest::readFaults() {
     QFETCH(bool, read);
     QTemporaryDir dir;
     FaultyFileSystem faulty({call, nth, fault, error});
-    if (operation == Load) {
+    if (operation == Load || operation == ExportRead) {
         const QString path = dir.filePath("semana.log");
         const Timetable stored = namedTable(MaxColumns, MaxRows);
         const QByteArray bytes = toBytes(encodeWorkFile(stored));
         writeBytes(path, bytes);
-        const Timetable before = namedTable(2, 2);
-        Timetable table = before;
-        WorkFileRead outcome;
-        {
-            const UseFileSystem use(faulty);
-            outcome = loadWorkFile(nativePath(path), table);
+        if (operation == Load) {
+            const Timetable before = namedTable(2, 2);
+            Timetable table = before;
+            FileError failure;
+            const WorkFileRead outcome = loadWorkFile(faulty, nativePath(path), table, &failure);
+            QCOMPARE(outcome, read ? WorkFileRead::Read : WorkFileRead::Unreadable);
+            QCOMPARE(toBytes(encodeWorkFile(table)),
+                     read ? bytes : toBytes(encodeWorkFile(before)));
+            if (!read && fault != Fault::NotRegular)
+                QCOMPARE(failure.osError, error);
+        } else {
+            QTemporaryDir outputs;
+            QString message;
+            const WorkFileExporter::Outcome outcome =
+                exportOne(faulty, path, outputs.filePath("semana.bmp"), message);
+            if (call == Call::Stat) {
+                QCOMPARE(outcome, WorkFileExporter::Missing);
+                QCOMPARE(message,
+                         QStringLiteral("no existe el fichero de trabajo %1 ni %1.log").arg(path));
+            } else {
+                QCOMPARE(outcome, read ? WorkFileExporter::Done : WorkFileExporter::Refused);
+                if (!read)
+                    QCOMPARE(message, "no se puede leer " + path + ": " + reasonFor(error));
+            }
         }
-        QCOMPARE(outcome, read ? WorkFileRead::Read : WorkFileRead::Unreadable);
-        QCOMPARE(toBytes(encodeWorkFile(table)), read ? bytes : toBytes(encodeWorkFile(before)));
         QCOMPARE(fileBytes(path), bytes);
     } else {
         const QString path = dir.filePath(FavouritesFileName);
         writeBytes(path, toBytes(favouritesBytes(someColours())));
-        FavouritePalette palette;
-        {
-            const UseFileSystem use(faulty);
-            palette = loadFavourites(nativePath(path));
-        }
+        const FavouritePalette palette = loadFavourites(faulty, nativePath(path));
         QVERIFY(palette == (read ? someColours() : readFavourites({})));
     }
     QVERIFY2(faulty.calls(call) >= nth, "the fault was never reached");
     QCOMPARE(entries(dir.path()).size(), 1);
 }
 
-QTEST_GUILESS_MAIN(FileFaultsTest)
+QTEST_MAIN(FileFaultsTest)
 #include "tst_editor_filefaults.moc"

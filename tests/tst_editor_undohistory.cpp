@@ -5,6 +5,7 @@
 #include "editor/editorcore.h"
 #include "editor/filecommands.h"
 #include "editor/undohistory.h"
+#include "files/filesystem.h"
 #include "support.h"
 
 #include <QImage>
@@ -70,6 +71,27 @@ private slots:
         QCOMPARE(history.bytes(), history.stepCount() * each);
     }
 
+    // Undo and redo swap a step's content with the table's, so the count follows what the step
+    // holds now: a small table undone over a full one holds the full one.
+    void bytesFollowUndoAndRedo() {
+        UndoHistory history;
+        Timetable small;
+        small.createTimetable(1, 1, Black, 1);
+        history.add({UndoStep::TableState{small, true}});
+        const std::size_t before = history.bytes();
+        Timetable current = fullTable();
+        std::size_t held = 0;
+        const auto swap = [&](UndoStep& step) {
+            std::swap(std::get<UndoStep::TableState>(step.other).table, current);
+            held = step.bytes();
+        };
+        QVERIFY(history.undo(swap));
+        QCOMPARE(history.bytes(), held);
+        QVERIFY(history.bytes() > MaxColumns * MaxRows * CellTextMax);
+        QVERIFY(history.redo(swap));
+        QCOMPARE(history.bytes(), before);
+    }
+
     // A new step after undoing drops what could have been redone, and the memory it held.
     void newStepDropsRedo() {
         UndoHistory history;
@@ -91,7 +113,8 @@ private slots:
     void stepsHoldOnlyWhatChanged() {
         QTemporaryDir folder;
         const Timetable full = fullTable();
-        QVERIFY(saveWorkFile(QFile::encodeName(folder.filePath("grande.log")).toStdString(), full)
+        QVERIFY(saveWorkFile(systemFileSystem(),
+                             QFile::encodeName(folder.filePath("grande.log")).toStdString(), full)
                     .ok());
         QImage area(982, 534, QImage::Format_RGB32);
         EditorCore core(folder.path() + '/');

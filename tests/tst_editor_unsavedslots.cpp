@@ -1,11 +1,14 @@
 #include "document/workfile.h"
 #include "editor/unsavedkeeper.h"
+#include "files/filesystem.h"
 #include "support.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 using namespace quelvara;
 using namespace testsupport;
@@ -37,8 +40,8 @@ private slots:
         const Timetable b = namedTable(5, 4);
         const Timetable a2 = namedTable(6, 5);
         {
-            auto first = std::make_unique<UnsavedKeeper>(folder);
-            auto second = std::make_unique<UnsavedKeeper>(folder);
+            auto first = std::make_unique<UnsavedKeeper>(systemFileSystem(), folder);
+            auto second = std::make_unique<UnsavedKeeper>(systemFileSystem(), folder);
             first->tableChanged(a1);
             first->flush();
             second->tableChanged(b);
@@ -55,7 +58,7 @@ private slots:
                               "Sin grabar anterior.log", "Sin grabar.log"}));
 
         const Timetable c = namedTable(3, 3);
-        UnsavedKeeper third(folder);
+        UnsavedKeeper third(systemFileSystem(), folder);
         third.tableChanged(c);
         third.flush();
         QCOMPARE(fileBytes(dir.filePath("Sin grabar.log")), bytesOf(c));
@@ -67,12 +70,12 @@ private slots:
     void aHeldSlotIsNeverTouched() {
         QTemporaryDir dir;
         const std::string folder = QFile::encodeName(dir.path() + "/").toStdString();
-        UnsavedKeeper running(folder);
+        UnsavedKeeper running(systemFileSystem(), folder);
         running.tableChanged(namedTable(4, 3));
         running.flush();
         writeBytes(dir.filePath("Sin grabar 2.log"), "left by a run that ended");
         {
-            UnsavedKeeper other(folder);
+            UnsavedKeeper other(systemFileSystem(), folder);
             other.tableChanged(namedTable(5, 4));
             other.flush();
         }
@@ -81,6 +84,31 @@ private slots:
         QCOMPARE(fileBytes(dir.filePath("Sin grabar 2 anterior.log")),
                  QByteArray("left by a run that ended"));
         QCOMPARE(fileBytes(dir.filePath("Sin grabar 2.log")), bytesOf(namedTable(5, 4)));
+    }
+
+    // With no thread to be had, each copy is written before the change returns; a later
+    // change still tries for a thread and, once it starts, writes there.
+    void aCopyIsKeptWhenNoThreadStarts() {
+        QTemporaryDir dir;
+        const std::string folder = QFile::encodeName(dir.path() + "/").toStdString();
+        UnsavedKeeper keeper(systemFileSystem(), folder);
+        int refused = 0;
+        keeper.setThreadStarter([&refused](std::function<void()> work) -> std::thread {
+            if (++refused <= 2)
+                throw std::system_error(EAGAIN, std::generic_category());
+            return std::thread(std::move(work));
+        });
+        bool lost = false;
+        keeper.whenCopyIsLost([&lost] { lost = true; });
+        keeper.tableChanged(namedTable(4, 3));
+        QCOMPARE(fileBytes(dir.filePath("Sin grabar.log")), bytesOf(namedTable(4, 3)));
+        keeper.tableChanged(namedTable(5, 4));
+        QCOMPARE(fileBytes(dir.filePath("Sin grabar.log")), bytesOf(namedTable(5, 4)));
+        keeper.tableChanged(namedTable(6, 5));
+        keeper.flush();
+        QCOMPARE(refused, 3);
+        QCOMPARE(fileBytes(dir.filePath("Sin grabar.log")), bytesOf(namedTable(6, 5)));
+        QVERIFY(!lost);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "document/workfileio.h"
+#include "files/filesystem.h"
 #include "support.h"
 #include "tools/sampleweek.h"
 #include "ui/commandids.h"
@@ -63,7 +64,7 @@ Timetable withLastCell(int right, int bottom) {
 }
 
 void save(const QByteArray& path, const Timetable& table) {
-    QVERIFY(saveWorkFile(path.toStdString(), table).ok());
+    QVERIFY(saveWorkFile(systemFileSystem(), path.toStdString(), table).ok());
 }
 
 bool exists(const QByteArray& path) {
@@ -184,6 +185,7 @@ private slots:
         save(path("desbordada.log"), overflowingTable());
         save(path("enorme.log"), withLastCell(INT_MAX, 500));
         save(path("ancha.log"), withLastCell(3000, 500));
+        save(path("chica.log"), withLastCell(20, 20));
         save(path("negativa.log"), withLastCell(-5, 500));
         // Stored rectangles make a table narrower than the page; filled, so ink reaches its edges.
         Timetable tall;
@@ -334,7 +336,8 @@ private slots:
         row("output option without value", {work, "-o"}, 2, {});
         row("unknown output", {work, path("x.jpg")}, 2, path("x.jpg"));
         row("scale 0", {work, png, "--scale", "0"}, 2, png);
-        row("scale 9", {work, png, "--scale", "9"}, 2, png);
+        row("scale 8", {path("chica.log"), png, "--scale", "8"}, 0, png);
+        row("scale 9", {path("chica.log"), png, "--scale", "9"}, 2, png);
         row("scale not a number", {work, png, "--scale", "dos"}, 2, png);
         row("scale of a bitmap", {work, path("x.bmp"), "--scale", "2"}, 2, path("x.bmp"));
         row("scale of a pdf", {work, pdf, "--scale", "1"}, 2, pdf);
@@ -577,7 +580,7 @@ private slots:
         row("a work file missing", made, {work, path("nada.log")}, {}, 3, {},
             "no existe el fichero de trabajo " + path("nada.log"));
         row("writing fails", made, {work}, QStringLiteral("ulimit -f 1; trap '' XFSZ; "), 5, {},
-            "no queda espacio");
+            "supera el tamaño máximo de fichero");
     }
 
     void outputFolderIsMade() {
@@ -658,12 +661,20 @@ private slots:
         QTest::newRow("a file for a folder")
             << path("plain/x.png") << QString() << path("plain") + " no es una carpeta";
         QTest::newRow("read-only")
-            << path("solo.png") << QString() << QByteArray("permiso denegado");
+            << path("solo.png") << QString() << QByteArray("el fichero es de solo lectura");
         QTest::newRow("a folder") << path("carpeta.png") << QString()
                                   << QByteArray("es una carpeta");
+        QTest::newRow("a fifo") << path("tuberia.png") << QString()
+                                << QByteArray("no es un fichero normal");
+        QTest::newRow("a folder that takes no files")
+            << QByteArray("/proc/x.pdf") << QString()
+            << QByteArray("la carpeta /proc no admite ficheros nuevos");
+        QTest::newRow("immutable")
+            << path("inmutable.png") << QString()
+            << QByteArray("operación no permitida (¿fichero inmutable o protegido?)");
         QTest::newRow("past the size limit")
             << path("grande.png") << QStringLiteral("ulimit -f 1; trap '' XFSZ; ")
-            << QByteArray("no queda espacio");
+            << QByteArray("supera el tamaño máximo de fichero");
     }
 
     void writeErrorsSayWhy() {
@@ -673,9 +684,34 @@ private slots:
         QDir(dir.path()).mkdir("carpeta.png");
         testsupport::writeBytes(dir.filePath("solo.png"), "x");
         QVERIFY(::chmod(path("solo.png").constData(), 0444) == 0);
+        ::mkfifo(path("tuberia.png").constData(), 0600);
+        if (output.endsWith("inmutable.png")) {
+            testsupport::writeBytes(dir.filePath("inmutable.png"), "x");
+            if (QProcess::execute("chattr", {"+i", dir.filePath("inmutable.png")}) != 0)
+                QSKIP("no immutable files here (chattr +i needs the superuser and ext2/3/4)");
+        }
         const Run run = exporter({path("ejemplo.log"), output}, {{}, {}, before});
+        if (output.endsWith("inmutable.png"))
+            QProcess::execute("chattr", {"-i", dir.filePath("inmutable.png")});
         QCOMPARE(run.code, 5);
         QCOMPARE(run.err, "quelvara-export: no se pudo escribir " + output + ": " + reason + '\n');
+    }
+
+    // A work file that is there but cannot be read says why, as a write does.
+    void readErrorsSayWhy_data() {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("reason");
+        QTest::newRow("a folder") << path("carpeta.log") << QByteArray("es una carpeta");
+        QTest::newRow("a fifo") << path("tuberia.log") << QByteArray("no es un fichero normal");
+        QTest::newRow("a device") << path("cero.log") << QByteArray("no es un fichero normal");
+    }
+
+    void readErrorsSayWhy() {
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, reason);
+        const Run run = exporter({input, path("x.png")});
+        QCOMPARE(run.code, 4);
+        QCOMPARE(run.err, "quelvara-export: no se puede leer " + input + ": " + reason + '\n');
     }
 };
 

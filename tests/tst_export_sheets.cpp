@@ -4,6 +4,7 @@
 #include "export/csvwriter.h"
 #include "export/sheetbook.h"
 #include "export/sheetnames.h"
+#include "files/filesystem.h"
 #include "support.h"
 #include "tools/sampleweek.h"
 
@@ -182,7 +183,8 @@ class ExportSheetsTest : public QObject {
     QString path(const QString& name) const { return dir.filePath(name); }
 
     void save(const QString& name, const Timetable& table) {
-        QVERIFY(saveWorkFile(QFile::encodeName(path(name)).toStdString(), table).ok());
+        QVERIFY(saveWorkFile(systemFileSystem(), QFile::encodeName(path(name)).toStdString(), table)
+                    .ok());
     }
 
 private slots:

@@ -1,5 +1,6 @@
 #include "files/atomicfile.h"
 #include "files/fileerror.h"
+#include "files/filesystem.h"
 #include "support.h"
 
 #include <QDir>
@@ -17,6 +18,8 @@
 #include <unistd.h>
 
 using namespace quelvara;
+
+Q_DECLARE_METATYPE(quelvara::FileStep)
 using testsupport::fileBytes;
 
 Q_DECLARE_METATYPE(quelvara::TemporaryFile::Kind)
@@ -96,23 +99,31 @@ private slots:
     void namesSave();
 };
 
+// The number is chosen from the step and the errno: an open is 52 whatever kept it from
+// opening, every later step says its errno.
 void AtomicFileTest::errorMessages_data() {
+    QTest::addColumn<FileStep>("step");
     QTest::addColumn<int>("osErrno");
     QTest::addColumn<QString>("message");
-    QTest::newRow("full disk") << ENOSPC << "Err:  61 Disk full";
-    QTest::newRow("refused") << EACCES << "Err:  70 Permission denied";
-    QTest::newRow("media") << EIO << "Err:  72 Disk media error";
-    QTest::newRow("bad handle") << EBADF << "Err:  57 Device I/O error";
-    QTest::newRow("size limit") << EFBIG << "Err:  61 Disk full";
-    QTest::newRow("other") << EINVAL << "Err:  75 Path/file access error";
+    QTest::newRow("full disk") << FileStep::Write << ENOSPC << "Err:  61 Disk full";
+    QTest::newRow("quota, linking") << FileStep::Link << EDQUOT << "Err:  61 Disk full";
+    QTest::newRow("refused") << FileStep::Write << EACCES << "Err:  70 Permission denied";
+    QTest::newRow("media, renaming") << FileStep::Rename << EIO << "Err:  72 Disk media error";
+    QTest::newRow("bad handle") << FileStep::Sync << EBADF << "Err:  57 Device I/O error";
+    QTest::newRow("size limit") << FileStep::Write << EFBIG << "Err:  61 Disk full";
+    QTest::newRow("no medium") << FileStep::Write << ENOMEDIUM << "Err:  71 Disk not ready";
+    QTest::newRow("other") << FileStep::Write << EINVAL << "Err:  75 Path/file access error";
+    QTest::newRow("open, full disk")
+        << FileStep::Open << ENOSPC << "Err:  52 Bad file name or number";
+    QTest::newRow("open, refused")
+        << FileStep::Open << EACCES << "Err:  52 Bad file name or number";
 }
 
 void AtomicFileTest::errorMessages() {
+    QFETCH(FileStep, step);
     QFETCH(int, osErrno);
     QFETCH(QString, message);
-    QCOMPARE(QString::fromStdString(fileErrorMessage(writeFailure(osErrno))), message);
-    QCOMPARE(QString::fromStdString(fileErrorMessage(openFailure())),
-             QStringLiteral("Err:  52 Bad file name or number"));
+    QCOMPARE(QString::fromStdString(fileErrorMessage(failedAt(step, osErrno))), message);
 }
 
 void AtomicFileTest::writesNewFile() {
@@ -121,8 +132,8 @@ void AtomicFileTest::writesNewFile() {
     const QString path = dir.filePath("tabla.log");
     const auto bytes = bytesOf("Lunes");
     const mode_t mask = ::umask(022);
-    const FileError error =
-        writeFileAtomically(path.toStdString(), bytes, ReadOnlyTarget::Replace, kind);
+    const FileError error = writeFileAtomically(systemFileSystem(), path.toStdString(), bytes,
+                                                ReadOnlyTarget::Replace, kind);
     ::umask(mask);
     QVERIFY(error.ok());
     QCOMPARE(fileBytes(path), QByteArray("Lunes"));
@@ -137,9 +148,11 @@ void AtomicFileTest::replacesReadOnlyFile() {
     QFETCH(TemporaryFile::Kind, kind);
     QTemporaryDir dir;
     const QString path = dir.filePath("tabla.log");
-    QVERIFY(writeFileAtomically(path.toStdString(), bytesOf("old contents")).ok());
+    QVERIFY(
+        writeFileAtomically(systemFileSystem(), path.toStdString(), bytesOf("old contents")).ok());
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
-    QVERIFY(writeFileAtomically(path.toStdString(), bytesOf("new"), ReadOnlyTarget::Replace, kind)
+    QVERIFY(writeFileAtomically(systemFileSystem(), path.toStdString(), bytesOf("new"),
+                                ReadOnlyTarget::Replace, kind)
                 .ok());
     QCOMPARE(fileBytes(path), QByteArray("new"));
     QVERIFY(QFile::permissions(path) & QFile::WriteOwner);
@@ -150,15 +163,17 @@ void AtomicFileTest::failedWriteKeepsOldFile() {
     QFETCH(TemporaryFile::Kind, kind);
     QTemporaryDir dir;
     const QString path = dir.filePath("tabla.log");
-    QVERIFY(writeFileAtomically(path.toStdString(), bytesOf("the table before")).ok());
+    QVERIFY(writeFileAtomically(systemFileSystem(), path.toStdString(), bytesOf("the table before"))
+                .ok());
     std::vector<std::uint8_t> large(64 * 1024, 0xAB);
     FileError error;
     {
         FileSizeLimit limit(4096);
-        error = writeFileAtomically(path.toStdString(), large, ReadOnlyTarget::Replace, kind);
+        error = writeFileAtomically(systemFileSystem(), path.toStdString(), large,
+                                    ReadOnlyTarget::Replace, kind);
     }
     QVERIFY(!error.ok());
-    QCOMPARE(error.number, ErrDiskFull);
+    QCOMPARE(error.number(), ErrDiskFull);
     QCOMPARE(fileBytes(path), QByteArray("the table before"));
     QCOMPARE(entriesOf(dir), QStringList{"tabla.log"});
 }
@@ -166,8 +181,11 @@ void AtomicFileTest::failedWriteKeepsOldFile() {
 void AtomicFileTest::missingFolderIsOpenFailure() {
     QTemporaryDir dir;
     const QString path = dir.filePath("no/such/folder/tabla.log");
-    QCOMPARE(writeFileAtomically(path.toStdString(), bytesOf("x")).number, ErrBadFileName);
-    QCOMPARE(writeFileAtomically(dir.path().toStdString(), bytesOf("x")).number, ErrBadFileName);
+    QCOMPARE(writeFileAtomically(systemFileSystem(), path.toStdString(), bytesOf("x")).number(),
+             ErrBadFileName);
+    QCOMPARE(
+        writeFileAtomically(systemFileSystem(), dir.path().toStdString(), bytesOf("x")).number(),
+        ErrBadFileName);
 }
 
 // Made in the test's own folder, never a real device: run as root, a broken build would
@@ -202,7 +220,8 @@ void AtomicFileTest::refusesWhatIsNotARegularFile() {
     const mode_t type = typeOf(special);
 
     for (const ReadOnlyTarget readOnly : {ReadOnlyTarget::Replace, ReadOnlyTarget::Refuse}) {
-        const FileError error = writeFileAtomically(path, bytesOf("x"), readOnly);
+        const FileError error =
+            writeFileAtomically(systemFileSystem(), path, bytesOf("x"), readOnly);
         QCOMPARE(QString::fromStdString(fileErrorMessage(error)),
                  QStringLiteral("Err:  52 Bad file name or number"));
     }
@@ -218,9 +237,9 @@ void AtomicFileTest::linkToRegularFileKeepsTheLink() {
     QTemporaryDir dir;
     const QString real = dir.filePath("real.log");
     const QString link = dir.filePath("enlace.log");
-    QVERIFY(writeFileAtomically(real.toStdString(), bytesOf("old")).ok());
+    QVERIFY(writeFileAtomically(systemFileSystem(), real.toStdString(), bytesOf("old")).ok());
     QVERIFY(QFile::link("real.log", link));
-    QVERIFY(writeFileAtomically(link.toStdString(), bytesOf("new")).ok());
+    QVERIFY(writeFileAtomically(systemFileSystem(), link.toStdString(), bytesOf("new")).ok());
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(fileBytes(real), QByteArray("new"));
     QCOMPARE(entriesOf(dir), (QStringList{"enlace.log", "real.log"}));
@@ -241,7 +260,7 @@ void AtomicFileTest::namesSave() {
     QFETCH(QByteArray, name);
     QTemporaryDir dir;
     const std::string path = QFile::encodeName(dir.path()).toStdString() + "/" + name.toStdString();
-    const FileError error = writeFileAtomically(path, bytesOf("x"));
+    const FileError error = writeFileAtomically(systemFileSystem(), path, bytesOf("x"));
     QVERIFY2(error.ok(), fileErrorMessage(error).c_str());
     struct stat st {};
     QVERIFY(::stat(path.c_str(), &st) == 0);

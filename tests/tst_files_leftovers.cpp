@@ -1,6 +1,7 @@
 #include "faultyfilesystem.h"
 #include "files/atomicfile.h"
 #include "files/fileerror.h"
+#include "files/filesystem.h"
 #include "support.h"
 
 #include <QDir>
@@ -51,8 +52,7 @@ void killedSave(const std::string& path, Call at, TemporaryFile::Kind kind) {
     QVERIFY(child >= 0);
     if (child == 0) {
         FaultyFileSystem faulty({at, 1, Fault::Kill, 0});
-        const UseFileSystem use(faulty);
-        writeFileAtomically(path, bytesOf("never whole"), ReadOnlyTarget::Replace, kind);
+        writeFileAtomically(faulty, path, bytesOf("never whole"), ReadOnlyTarget::Replace, kind);
         ::_exit(0);
     }
     int status = 0;
@@ -93,15 +93,16 @@ void LeftoversTest::killedWritersLeaveNothing() {
     QFETCH(TemporaryFile::Kind, kind);
     QFETCH(bool, leaves);
     QTemporaryDir dir;
-    QVERIFY(writeFileAtomically(inFolder(dir, "semana.log"), bytesOf("old")).ok());
+    QVERIFY(
+        writeFileAtomically(systemFileSystem(), inFolder(dir, "semana.log"), bytesOf("old")).ok());
     killedSave(inFolder(dir, "semana.log"), at, kind);
     QCOMPARE(temporaries(dir.path()).size(), leaves ? 1 : 0);
     QCOMPARE(fileBytes(dir.filePath("semana.log")), QByteArray("old"));
 
-    QVERIFY(writeFileAtomically(inFolder(dir, "otra.log"), bytesOf("x")).ok());
+    QVERIFY(writeFileAtomically(systemFileSystem(), inFolder(dir, "otra.log"), bytesOf("x")).ok());
     QCOMPARE(temporaries(dir.path()).size(), leaves ? 1 : 0); // too young to tell
     age(dir.path());
-    QVERIFY(writeFileAtomically(inFolder(dir, "otra.log"), bytesOf("y")).ok());
+    QVERIFY(writeFileAtomically(systemFileSystem(), inFolder(dir, "otra.log"), bytesOf("y")).ok());
     QCOMPARE(entries(dir.path()), (QStringList{"otra.log", "semana.log"}));
     QCOMPARE(fileBytes(dir.filePath("semana.log")), QByteArray("old"));
 }
@@ -119,14 +120,15 @@ void LeftoversTest::aLiveWritersFileStays() {
     const int folder = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY);
     QVERIFY(folder >= 0);
     {
-        TemporaryFile live(folder, kind);
+        TemporaryFile live(systemFileSystem(), folder, kind);
         QCOMPARE(live.error(), 0);
         QCOMPARE(live.writeAll(bytesOf("in the making")), 0);
         QCOMPARE(live.linkTemporaryName(), 0);
         age(dir.path());
-        QVERIFY(writeFileAtomically(inFolder(dir, "otra.log"), bytesOf("x")).ok());
+        QVERIFY(
+            writeFileAtomically(systemFileSystem(), inFolder(dir, "otra.log"), bytesOf("x")).ok());
         QCOMPARE(temporaries(dir.path()).size(), 1);
-        QCOMPARE(live.replace("semana.log"), 0);
+        QVERIFY(live.replace("semana.log").ok());
     }
     ::close(folder);
     QCOMPARE(entries(dir.path()), (QStringList{"otra.log", "semana.log"}));
@@ -139,10 +141,10 @@ void LeftoversTest::ownerAndGroupAreKept() {
         QSKIP("only the superuser may give a file to another user");
     QTemporaryDir dir;
     const std::string path = inFolder(dir, "semana.log");
-    QVERIFY(writeFileAtomically(path, bytesOf("old")).ok());
+    QVERIFY(writeFileAtomically(systemFileSystem(), path, bytesOf("old")).ok());
     QCOMPARE(::chown(path.c_str(), 12345, 23456), 0);
     QCOMPARE(::chmod(path.c_str(), 02664), 0);
-    QVERIFY(writeFileAtomically(path, bytesOf("new")).ok());
+    QVERIFY(writeFileAtomically(systemFileSystem(), path, bytesOf("new")).ok());
     struct stat st {};
     QCOMPARE(::stat(path.c_str(), &st), 0);
     QCOMPARE(st.st_uid, uid_t(12345));

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QAccessibleTextInterface>
+#include <QApplication>
 #include <QStandardPaths>
 #include <QWindow>
 #include <QtTest>
@@ -106,6 +107,34 @@ private slots:
         if (moved)
             QCOMPARE(inserted, text);
         watched = nullptr;
+    }
+
+    // The keyboard is on the pages from the start and stays there, so what a reader's focus
+    // event names is the page in view.
+    void pageAreaHoldsTheFocus() {
+        HelpWindow window;
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        PageArea& area = window.pageArea();
+        const auto focusedName = [] {
+            QAccessibleInterface* focused =
+                QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+            return focused && focused->state().focused ? focused->text(QAccessible::Name)
+                                                       : QString();
+        };
+        QCOMPARE(QApplication::focusWidget(), &area);
+        QCOMPARE(focusedName(), QStringLiteral("Bienvenido a Quelvara"));
+        QWindow* handle = window.windowHandle();
+        QTest::keyClick(handle, Qt::Key_Tab);
+        QTest::keyClick(handle, Qt::Key_Backtab);
+        QTest::keyClick(handle, Qt::Key_F10);
+        QTest::keyClick(QApplication::focusWindow(), Qt::Key_Escape);
+        QTest::keyClick(handle, Qt::Key_Escape);
+        QTest::mouseClick(handle, Qt::LeftButton, {}, area.mapTo(&window, QPoint(100, 100)));
+        QTest::keyClick(handle, Qt::Key_End);
+        QCOMPARE(QApplication::focusWidget(), &area);
+        QCOMPARE(focusedName(), helpPageText(LastPage).title);
     }
 
     void everyPageHasItsText() {

@@ -1,7 +1,11 @@
+#include "document/favouritesfile.h"
+#include "editor/colorcommands.h"
+#include "files/filesystem.h"
 #include "support.h"
 #include "ui/capturedcolor/capturedcolorbox.h"
 #include "ui/cellproperties/cellpropertiesdialog.h"
 #include "ui/commandids.h"
+#include "ui/controls/gridaccessible.h"
 #include "ui/drawingarea.h"
 #include "ui/favourites/favouritesdialog.h"
 #include "ui/fileprompt/filenameprompt.h"
@@ -11,6 +15,7 @@
 #include <QAccessible>
 #include <QAccessibleTableInterface>
 #include <QApplication>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -116,7 +121,7 @@ private slots:
         QCOMPARE(last->tableCellInterface()->table(), area);
         QCOMPARE(area->indexOfChild(last), 34);
         QCOMPARE(area->child(34), last);
-        QCOMPARE(cellName(table, 1, 2), QString());
+        QCOMPARE(cellName(table, 1, 2), QStringLiteral("vacía"));
         QCOMPARE(table->cellAt(5, 0), nullptr);
         QCOMPARE(table->cellAt(0, 7), nullptr);
 
@@ -131,7 +136,7 @@ private slots:
         window.onCommand(NewTableCommand);
         QCOMPARE(table->rowCount(), 2);
         QCOMPARE(table->columnCount(), 3);
-        QCOMPARE(cellName(table, 1, 2), QString());
+        QCOMPARE(cellName(table, 1, 2), QStringLiteral("vacía"));
         QCOMPARE(QAccessible::accessibleInterface(before), nullptr); // the old grid's cells go
 
         const QAccessible::Id small = QAccessible::uniqueId(table->cellAt(1, 2));
@@ -140,7 +145,7 @@ private slots:
         QCOMPARE(table->rowCount(), 5);
         QCOMPARE(table->columnCount(), 7);
         QCOMPARE(cellName(table, 1, 2), QStringLiteral("Lunes"));
-        QCOMPARE(cellName(table, 1, 1), QString());
+        QCOMPARE(cellName(table, 1, 1), QStringLiteral("vacía"));
     }
 
     void focusCellIsTheFocusedCell() {
@@ -181,8 +186,8 @@ private slots:
         };
         row("cell", CellBackButton, "Elegir color de fondo");
         row("cell", CellTextButton, "Elegir color de fuente");
-        row("cell", CellBackSwatch, "Muestra del color de fondo");
-        row("cell", CellTextSwatch, "Muestra del color de fuente");
+        row("cell", CellBackSwatch, "Muestra del color de fondo: rojo 255, verde 255, azul 255");
+        row("cell", CellTextSwatch, "Muestra del color de fuente: rojo 0, verde 0, azul 0");
         row("cell", CellPreview, "Vista previa");
         row("cell", CellFontList, "Tipo de Fuente");
         row("cell", CellSizeList, "Tamaño");
@@ -191,11 +196,12 @@ private slots:
         row("new table", NewTableColumnsBox, "Columnas");
         row("new table", NewTableRowsBox, "Filas");
         row("new table", NewTableColorButton, "Elegir color de lineas");
-        row("new table", NewTableSwatch, "Muestra del color de lineas");
+        row("new table", NewTableSwatch, "Muestra del color de lineas: rojo 0, verde 0, azul 0");
         row("new table", NewTableThicknessList, "Grosor de lineas");
-        row("captured", CapturedSwatch, "Muestra del color captado");
+        row("captured", CapturedSwatch, "Muestra del color captado: rojo 0, verde 0, azul 0");
         row("favourites", FavouritesPaletteArea, "Paleta de colores favoritos");
-        row("favourites", FavouritesSelectedArea, "Color seleccionado");
+        row("favourites", FavouritesSelectedArea,
+            "Color seleccionado: rojo 255, verde 255, azul 255");
         row("file name", FileNameBox, "Nombre del fichero");
     }
     void controlsHaveSpanishNames() {
@@ -208,6 +214,94 @@ private slots:
         QWidget* control = open->findChild<QWidget*>(QString::number(id));
         QVERIFY(control);
         QCOMPARE(spokenName(control), name);
+        // A plain control: no cells of a grid hang under it.
+        if (accessible(control)->role() != QAccessible::Table && !control->findChild<QWidget*>())
+            QCOMPARE(accessible(control)->childCount(), 0);
+    }
+
+    // The size list's text field, which readers reach inside the list, has a name of its own.
+    void sizeFieldIsNamed() {
+        EditorCore core(folder.path() + QLatin1Char('/'));
+        ColorChooser chooser;
+        const std::unique_ptr<QDialog> dialog = openDialog("cell", core, chooser);
+        QAccessibleInterface* list =
+            accessible(dialog->findChild<QWidget*>(QString::number(CellSizeList)));
+        QAccessibleInterface* field = nullptr;
+        for (int i = 0; i < list->childCount(); ++i) {
+            if (list->child(i)->role() == QAccessible::EditableText)
+                field = list->child(i);
+        }
+        QVERIFY(field);
+        QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Tamaño"));
+    }
+
+    // A swatch's name follows the colour it shows: here the captured red a click applies.
+    void swatchNameFollowsItsColour() {
+        EditorCore core(folder.path() + QLatin1Char('/'));
+        ColorChooser chooser;
+        const ColorRef captured = rgb(255, 0, 0);
+        CellPropertiesDialog dialog(core.cellEditState(), captured, chooser,
+                                    QStringList{QStringLiteral("Arial")});
+        auto* swatch = dialog.findChild<QWidget*>(QString::number(CellBackSwatch));
+        QTest::mouseClick(swatch, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(spokenName(swatch),
+                 QStringLiteral("Muestra del color de fondo: rojo 255, verde 0, azul 0"));
+    }
+
+    // The palette is a table of its 13 x 10 squares, each named by the colour stored for it;
+    // the focus square is the focused cell, and readers are told as the arrows move it. A
+    // right press there names "Color seleccionado" with the colour it captured.
+    void paletteIsATableOfColours() {
+        QTemporaryDir dir;
+        FavouritePalette stored = defaultFavourites();
+        stored.square(1, 1).color = rgb(255, 0, 0);
+        stored.square(12, 9).color = rgb(1, 2, 3);
+        const QString programFolder = dir.path() + QLatin1Char('/');
+        QVERIFY(storeFavourites(systemFileSystem(), stored, favouritesPath(programFolder)).ok());
+        ColorRef captured = White;
+        ColorChooser chooser;
+        FavouritesDialog dialog(programFolder, captured, chooser);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto* palette = dialog.findChild<QWidget*>(QString::number(FavouritesPaletteArea));
+        QAccessibleInterface* area = accessible(palette);
+        QCOMPARE(area->role(), QAccessible::Table);
+        QCOMPARE(area->text(QAccessible::Name), QStringLiteral("Paleta de colores favoritos"));
+        QAccessibleTableInterface* table = area->tableInterface();
+        QVERIFY(table);
+        QCOMPARE(table->rowCount(), 10);
+        QCOMPARE(table->columnCount(), 13);
+        QCOMPARE(area->childCount(), 130);
+        QCOMPARE(cellName(table, 0, 0), QStringLiteral("rojo 255, verde 255, azul 255"));
+        QCOMPARE(cellName(table, 1, 1), QStringLiteral("rojo 255, verde 0, azul 0"));
+        QCOMPARE(cellName(table, 9, 12), QStringLiteral("rojo 1, verde 2, azul 3"));
+        QCOMPARE(table->cellAt(10, 0), nullptr);
+        QCOMPARE(table->cellAt(0, 13), nullptr);
+        QAccessibleInterface* red = table->cellAt(1, 1);
+        QCOMPARE(area->childAt(red->rect().center().x(), red->rect().center().y()), red);
+
+        static QList<QAccessibleInterface*> focusEvents;
+        focusEvents.clear();
+        GridAccessible::tell = [](QAccessibleEvent* event) {
+            if (event->type() == QAccessible::Focus)
+                focusEvents << event->accessibleInterface();
+        };
+        const auto restore =
+            qScopeGuard([] { GridAccessible::tell = QAccessible::updateAccessibility; });
+        palette->setFocus();
+        QCOMPARE(area->focusChild(), table->cellAt(0, 0));
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Right);
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Down);
+        QCOMPARE(focusEvents, (QList<QAccessibleInterface*>{table->cellAt(0, 1), red}));
+        QCOMPARE(area->focusChild(), red);
+        QVERIFY(red->state().focused);
+        QVERIFY(!table->cellAt(0, 0)->state().focused);
+
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Menu);
+        auto* selected = dialog.findChild<QWidget*>(QString::number(FavouritesSelectedArea));
+        QCOMPARE(accessible(selected)->text(QAccessible::Name),
+                 QStringLiteral("Color seleccionado: rojo 255, verde 0, azul 0"));
     }
 
 private:

@@ -66,6 +66,18 @@ bool tabTo(QDialog& dialog, QWidget* target) {
     return dialog.focusWidget() == target;
 }
 
+// The id of the control holding the focus (a list's own text field counts as the list).
+int focusedId(const QDialog& dialog) {
+    for (const QWidget* widget = dialog.focusWidget(); widget && widget != &dialog;
+         widget = widget->parentWidget()) {
+        bool isId = false;
+        const int id = widget->objectName().toInt(&isId);
+        if (isId)
+            return id;
+    }
+    return 0;
+}
+
 ColorRef shown(ImageControl& control, QPoint at) {
     return fromQRgb(control.image().pixel(at));
 }
@@ -138,6 +150,61 @@ private slots:
                 QCOMPARE(counts(), expected);
             }
         }
+    }
+
+    // Tab goes top to bottom and left to right, the dialog's closing buttons last, and round
+    // again; Shift+Tab the other way.
+    void tabFollowsReadingOrder_data() {
+        QTest::addColumn<Dialog>("kind");
+        QTest::addColumn<QList<int>>("order");
+        QTest::newRow("Propiedades Texto")
+            << Dialog::CellProperties
+            << QList<int>{CellFontList,   CellSizeList,   CellBold,       CellItalic,
+                          CellUnderline,  CellStrikeOut,  CellLeading,    CellBackButton,
+                          CellBackSwatch, CellTextButton, CellTextSwatch, CellTextBox,
+                          CellAlignLeft, // the options are one stop, the chosen one
+                          CellCancel,     CellAccept};
+        QTest::newRow("Nuevo Horario")
+            << Dialog::NewTable
+            << QList<int>{NewTableColumnsBox,    NewTableRowsBox, NewTableColorButton,
+                          NewTableThicknessList, NewTableCancel,  NewTableAccept};
+        QTest::newRow("Color Captado")
+            << Dialog::CapturedColor << QList<int>{CapturedSwatch, CapturedAccept};
+        QTest::newRow("Tus Colores Favoritos")
+            << Dialog::Favourites
+            << QList<int>{FavouritesPaletteArea, FavouritesStoreButton, FavouritesResetButton,
+                          FavouritesExitButton};
+        QTest::newRow("Nombre del fichero")
+            << Dialog::FileName << QList<int>{FileNameBox, FileNameAccept, FileNameCancel};
+    }
+    void tabFollowsReadingOrder() {
+        QFETCH(Dialog, kind);
+        QFETCH(QList<int>, order);
+        Editor editor;
+        const std::unique_ptr<QDialog> dialog = editor.open(kind);
+        dialog->show();
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        // "Archivar" takes no focus until there is something to store.
+        if (auto* store = dialog->findChild<QPushButton*>(QString::number(FavouritesStoreButton)))
+            store->setEnabled(true);
+        QList<int> walked{focusedId(*dialog)};
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_Tab);
+            walked << focusedId(*dialog);
+        }
+        // One round from wherever the focus starts: turned to start where `order` does.
+        QCOMPARE(walked.first(), walked.last());
+        walked.removeLast();
+        const qsizetype start = walked.indexOf(order.first());
+        QVERIFY(start >= 0);
+        QCOMPARE(walked.mid(start) + walked.first(start), order);
+        QList<int> back;
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_Backtab);
+            back.prepend(focusedId(*dialog));
+        }
+        QCOMPARE(back, walked);
     }
 
     void drawingControlsTakeTheFocusByTab_data() {

@@ -1,6 +1,7 @@
 #include "document/favouritesfile.h"
 #include "draw/colorconv.h"
 #include "draw/fontsetup.h"
+#include "files/filesystem.h"
 #include "support.h"
 #include "ui/cellproperties/cellpropertiesdialog.h"
 #include "ui/colorchooser/colorchooser.h"
@@ -277,7 +278,8 @@ void FavouritesDialogTest::leavingAsksWhenChangesPending() {
     QVERIFY(!open.dialog->isVisible());
     QCOMPARE(QFile::exists(open.filePath()), answer);
     if (answer) {
-        QCOMPARE(loadFavourites(favouritesFilePath(QFile::encodeName(folder).toStdString()))
+        QCOMPARE(loadFavourites(systemFileSystem(),
+                                favouritesFilePath(QFile::encodeName(folder).toStdString()))
                      .square(12, 9)
                      .color,
                  Red);
@@ -303,8 +305,9 @@ void FavouritesDialogTest::rightClickCapturesShownColour() {
     FavouritePalette stored = defaultFavourites();
     stored.square(0, 0).color = Red;
     stored.square(1, 0).color = Black;
-    QVERIFY(
-        storeFavourites(stored, QFile::encodeName(folder).toStdString() + "Mis Colores.log").ok());
+    QVERIFY(storeFavourites(systemFileSystem(), stored,
+                            QFile::encodeName(folder).toStdString() + "Mis Colores.log")
+                .ok());
     OpenDialog open(folder);
     open.captured = 0x00123456;
     if (marked) {
@@ -348,13 +351,13 @@ void FavouritesDialogTest::resetAnsweredNo() {
     FavouritePalette stored = defaultFavourites();
     stored.square(0, 0).color = Red;
     const std::string path = QFile::encodeName(folder).toStdString() + "Mis Colores.log";
-    QVERIFY(storeFavourites(stored, path).ok());
+    QVERIFY(storeFavourites(systemFileSystem(), stored, path).ok());
     OpenDialog open(folder);
     open.captured = Red;
     open.answer = false;
     open.click(FavouritesResetButton);
     QCOMPARE(open.questions, QStringList{ResetQuestion});
-    QVERIFY(favouritesFileExists(path));
+    QVERIFY(favouritesFileExists(systemFileSystem(), path));
     QCOMPARE(open.shown(insideOf(0, 0)), Red);
     QCOMPARE(open.captured, Red);
 }
@@ -364,7 +367,7 @@ void FavouritesDialogTest::resetAnsweredYes() {
     stored.square(0, 0).color = Red;
     stored.square(0, 0).left = 100; // off its place: Reseteo puts it back
     const std::string path = QFile::encodeName(folder).toStdString() + "Mis Colores.log";
-    QVERIFY(storeFavourites(stored, path).ok());
+    QVERIFY(storeFavourites(systemFileSystem(), stored, path).ok());
     OpenDialog open(folder);
     open.chooseFor(insideOf(5, 5), Qt::blue);
     open.move(insideOf(6, 6));
@@ -372,9 +375,9 @@ void FavouritesDialogTest::resetAnsweredYes() {
     QCOMPARE(open.captured, rgb(0, 0, 255));
     open.answer = true;
     open.click(FavouritesResetButton);
-    QVERIFY(!favouritesFileExists(path));
-    QVERIFY(loadFavourites(QFile::encodeName(folder).toStdString() + "Mis Colores anterior.log") ==
-            stored);
+    QVERIFY(!favouritesFileExists(systemFileSystem(), path));
+    QVERIFY(loadFavourites(systemFileSystem(), QFile::encodeName(folder).toStdString() +
+                                                   "Mis Colores anterior.log") == stored);
     QVERIFY(open.dialog->palette() == defaultFavourites());
     QCOMPARE(open.shown(insideOf(0, 0)), White);
     QCOMPARE(open.shown(outlineOf(0, 0)), Black);
@@ -392,7 +395,7 @@ void FavouritesDialogTest::resetThatCannotKeepFileChangesNothing() {
     FavouritePalette stored = defaultFavourites();
     stored.square(0, 0).color = Red;
     const std::string path = QFile::encodeName(folder).toStdString() + "Mis Colores.log";
-    QVERIFY(storeFavourites(stored, path).ok());
+    QVERIFY(storeFavourites(systemFileSystem(), stored, path).ok());
     QVERIFY(QDir(folder).mkpath("Mis Colores anterior.log/dentro"));
     OpenDialog open(folder);
     open.captured = Red;
@@ -400,7 +403,7 @@ void FavouritesDialogTest::resetThatCannotKeepFileChangesNothing() {
     open.click(FavouritesResetButton);
     QCOMPARE(open.messages.size(), 1);
     QVERIFY(open.messages.front().startsWith("Err: "));
-    QVERIFY(loadFavourites(path) == stored);
+    QVERIFY(loadFavourites(systemFileSystem(), path) == stored);
     QCOMPARE(open.shown(insideOf(0, 0)), Red);
     QCOMPARE(open.captured, Red);
 }
@@ -458,8 +461,9 @@ void FavouritesDialogTest::rightPressOpensOneDialogOnly() {
 void FavouritesDialogTest::favouriteColourReachesACell() {
     FavouritePalette stored = defaultFavourites();
     stored.square(0, 0).color = Red;
-    QVERIFY(
-        storeFavourites(stored, QFile::encodeName(folder).toStdString() + "Mis Colores.log").ok());
+    QVERIFY(storeFavourites(systemFileSystem(), stored,
+                            QFile::encodeName(folder).toStdString() + "Mis Colores.log")
+                .ok());
     MainWindow window(folder);
     window.show();
     window.core().newTable(6, 3);

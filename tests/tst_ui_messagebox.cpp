@@ -2,6 +2,7 @@
 // gives. Input goes through the QWindow overloads, as a user's would.
 
 #include "document/favouritesfile.h"
+#include "files/filesystem.h"
 #include "support.h"
 #include "ui/colorchooser/colorchooser.h"
 #include "ui/commandids.h"
@@ -28,7 +29,8 @@ namespace {
 
 // A top-level window with one button that counts its clicks.
 template <class Window> struct Counted {
-    explicit Counted(Qt::WindowFlags flags = {}) : window(nullptr, flags), button(&window) {
+    explicit Counted(Qt::WindowFlags flags = {}, QWidget* parent = nullptr)
+        : window(parent, flags), button(&window) {
         window.resize(200, 120);
         button.setGeometry(10, 10, 100, 30);
         QObject::connect(&button, &QPushButton::clicked, [this] { ++clicks; });
@@ -93,42 +95,103 @@ class MessageBoxTest : public QObject {
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
-    // Which window a box goes above, and which windows still take clicks while it is open.
+    // Which window a box goes above, which windows still take clicks while it is open, and
+    // where the keyboard goes when it is answered. "dialogKind" is always on top as the cell editor
+    // is, or plain as the new-table dialog; "chooser" is window-modal to it as the colour
+    // chooser is; with "outer box" the box opens over another box of the main window.
     void boxStacksAboveTheTopmostAndBlocksOnlyItsOwner_data() {
-        QTest::addColumn<bool>("onTopOpen");
-        QTest::addColumn<bool>("ownedByOnTop");
-        QTest::newRow("main window alone") << false << false;
-        QTest::newRow("always-on-top dialog open, box of the main window") << true << false;
-        QTest::newRow("box of the always-on-top dialog") << true << true;
+        QTest::addColumn<QString>("dialogKind");
+        QTest::addColumn<bool>("chooser");
+        QTest::addColumn<bool>("outerBox");
+        QTest::addColumn<QString>("active");
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<QString>("above");
+        QTest::newRow("main window alone") << "none" << false << false << "main"
+                                           << "main"
+                                           << "main";
+        QTest::newRow("always-on-top dialog open, box of the main window")
+            << "on top" << false << false << "main"
+            << "main"
+            << "dialog";
+        QTest::newRow("box of the always-on-top dialog") << "on top" << false << false << "main"
+                                                         << "dialog"
+                                                         << "dialog";
+        QTest::newRow("chooser over the cell editor, box of the main window")
+            << "on top" << true << false << "main"
+            << "main"
+            << "chooser";
+        QTest::newRow("chooser over the cell editor, chooser active")
+            << "on top" << true << false << "chooser"
+            << "main"
+            << "chooser";
+        QTest::newRow("chooser of the new-table dialog, the dialog made active")
+            << "plain" << true << false << "dialog"
+            << "main"
+            << "chooser";
+        QTest::newRow("box over a box over the always-on-top dialog")
+            << "on top" << false << true << "main"
+            << "main"
+            << "outer box";
+        QTest::newRow("box over a box over the chooser") << "on top" << true << true << "main"
+                                                         << "main"
+                                                         << "outer box";
     }
     void boxStacksAboveTheTopmostAndBlocksOnlyItsOwner() {
-        QFETCH(bool, onTopOpen);
-        QFETCH(bool, ownedByOnTop);
+        QFETCH(QString, dialogKind);
+        QFETCH(bool, chooser);
+        QFETCH(bool, outerBox);
+        QFETCH(QString, active);
+        QFETCH(QString, owner);
+        QFETCH(QString, above);
         Counted<QMainWindow> main;
         main.show();
-        Counted<QDialog> onTop(Qt::Dialog | Qt::WindowStaysOnTopHint);
-        if (onTopOpen)
-            onTop.show();
-        // The main window is the active one, as after a menu command.
-        main.window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&main.window));
-        QWidget* owner = ownedByOnTop ? static_cast<QWidget*>(&onTop.window) : &main.window;
-        whileBoxOpen([&] { showMessage(owner, QStringLiteral("Exportado a bitmap cortado ..")); },
-                     [&](QMessageBox& box) {
-                         QCOMPARE(box.windowModality(), Qt::NonModal);
-                         QVERIFY(!QGuiApplication::modalWindow());
-                         QCOMPARE(box.parentWidget(), nullptr);
-                         QWindow* expected =
-                             onTopOpen ? onTop.window.windowHandle() : main.window.windowHandle();
-                         QCOMPARE(box.windowHandle()->transientParent(), expected);
-                         QCOMPARE(main.clickedNow(), ownedByOnTop ? 1 : 0);
-                         if (onTopOpen)
-                             QCOMPARE(onTop.clickedNow(), ownedByOnTop ? 0 : 1);
-                     });
-        // Answered: everything takes input again.
+        const Qt::WindowFlags onTopFlags =
+            dialogKind == "on top" ? Qt::WindowStaysOnTopHint : Qt::WindowFlags();
+        Counted<QDialog> dialog(Qt::Dialog | onTopFlags);
+        if (dialogKind != "none")
+            dialog.show();
+        Counted<QDialog> colours(Qt::Dialog, &dialog.window);
+        colours.window.setWindowModality(Qt::WindowModal);
+        if (chooser)
+            colours.show();
+        const QMap<QString, QWidget*> windows{
+            {"main", &main.window}, {"dialog", &dialog.window}, {"chooser", &colours.window}};
+        const QMap<QString, QPushButton*> buttons{
+            {"main", &main.button}, {"dialog", &dialog.button}, {"chooser", &colours.button}};
+        // Where the person was, as after a menu command or a click.
+        buttons[active]->setFocus();
+        windows[active]->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), windows[active]);
+        QWidget* boxOwner = windows[owner];
+        const auto check = [&](QMessageBox& box, QWindow* expected) {
+            QCOMPARE(box.windowModality(), Qt::NonModal);
+            QVERIFY(QGuiApplication::modalWindow() != box.windowHandle());
+            QCOMPARE(box.parentWidget(), nullptr);
+            QCOMPARE(box.windowHandle()->transientParent(), expected);
+            QCOMPARE(main.clickedNow(), owner == "main" ? 0 : 1);
+            if (dialogKind != "none")
+                QCOMPARE(dialog.clickedNow(), owner == "dialog" || chooser ? 0 : 1);
+            if (chooser)
+                QCOMPARE(colours.clickedNow(), 1);
+        };
+        const auto ask = [&] { showMessage(boxOwner, QStringLiteral("No existe el fichero")); };
+        if (outerBox) {
+            whileBoxOpen(ask, [&](QMessageBox& outer) {
+                whileBoxOpen(ask, [&](QMessageBox& box) { check(box, outer.windowHandle()); });
+                QTRY_COMPARE(QApplication::activeWindow(), &outer);
+            });
+        } else {
+            whileBoxOpen(ask,
+                         [&](QMessageBox& box) { check(box, windows[above]->windowHandle()); });
+        }
+        // Answered: the keyboard is back where it was, and everything takes input again.
+        QTRY_COMPARE(QApplication::activeWindow(), windows[active]);
+        QCOMPARE(QApplication::focusWidget(), buttons[active]);
         QCOMPARE(main.clickedNow(), 1);
-        if (onTopOpen)
-            QCOMPARE(onTop.clickedNow(), 1);
+        if (chooser)
+            QCOMPARE(colours.clickedNow(), 1);
+        else if (dialogKind != "none")
+            QCOMPARE(dialog.clickedNow(), 1);
     }
 
     // The table's own press handling sees nothing while a box of the main window is open.
@@ -167,6 +230,7 @@ private slots:
                          whileBoxOpen([&] { showMessage(&main.window, QStringLiteral("dos")); },
                                       [](QMessageBox&) {});
                          QVERIFY(outer.isVisible());
+                         QVERIFY(!main.window.isEnabled());
                          QCOMPARE(main.clickedNow(), 0);
                      });
         QCOMPARE(main.clickedNow(), 1);
@@ -275,7 +339,7 @@ private slots:
         QTemporaryDir dir;
         const QString folder = dir.path() + QLatin1Char('/');
         const std::string path = QFile::encodeName(folder).toStdString() + "Mis Colores.log";
-        QVERIFY(storeFavourites(defaultFavourites(), path).ok());
+        QVERIFY(storeFavourites(systemFileSystem(), defaultFavourites(), path).ok());
         ColorRef captured = White;
         ColorChooser chooser;
         FavouritesDialog dialog(folder, captured, chooser);
@@ -287,7 +351,7 @@ private slots:
             [&] { reset->click(); },
             [](QMessageBox& box) { QCOMPARE(box.defaultButton(), box.button(QMessageBox::No)); },
             Qt::Key_Return);
-        QVERIFY(favouritesFileExists(path));
+        QVERIFY(favouritesFileExists(systemFileSystem(), path));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "draw/colorconv.h"
 #include "draw/fontsetup.h"
 #include "editor/cellcommands.h"
+#include "files/filesystem.h"
 #include "support.h"
 #include "ui/commandids.h"
 #include "ui/mainwindow.h"
@@ -78,7 +79,7 @@ private slots:
     void initTestCase() {
         QVERIFY(work.isValid() && expected.isValid());
         const std::string log = (work.path() + QStringLiteral("/semana.log")).toStdString();
-        QVERIFY(saveWorkFile(log, textTable()).ok());
+        QVERIFY(saveWorkFile(systemFileSystem(), log, textTable()).ok());
         QProcess exporter;
         exporter.start(QStringLiteral(QUELVARA_EXPORT_PATH),
                        {QString::fromStdString(log), expected.filePath(QStringLiteral("x.bmp"))});

@@ -1,6 +1,7 @@
 #include "document/workfile.h"
 #include "document/workfileio.h"
 #include "draw/fontsetup.h"
+#include "files/filesystem.h"
 #include "support.h"
 #include "ui/cellproperties/cellpropertiesdialog.h"
 #include "ui/commandids.h"
@@ -139,8 +140,9 @@ void writeWeek(const QString& folder, const char* name = "semana") {
     Timetable table;
     table.createTimetable(5, 2, Black, 2);
     table.cellAt(0, 0).text = "Lunes";
-    QVERIFY(
-        saveWorkFile(QFile::encodeName(folder + "/" + name + ".log").toStdString(), table).ok());
+    QVERIFY(saveWorkFile(systemFileSystem(),
+                         QFile::encodeName(folder + "/" + name + ".log").toStdString(), table)
+                .ok());
 }
 
 } // namespace
@@ -264,9 +266,9 @@ private slots:
     }
 
     // The real cell editor open on a cell of "semana": its text box keeps Ctrl+Z for the typing,
-    // elsewhere in it the key undoes the "Leer" back to the table before; "Aceptar" then finds
-    // its cell gone, though that table has a cell at the same place, and changes nothing.
-    void keysFromTheCellEditor() {
+    // and elsewhere in it (its font list) the keys are not the table's: the table and its history
+    // stay as they were, and back in the main window the keys act again.
+    void keysInTheCellEditorLeaveTheTable() {
         QTemporaryDir folder;
         writeWeek(folder.path());
         Editor editor(folder.path());
@@ -285,24 +287,30 @@ private slots:
             QTest::keyClicks(box, "abc");
             Editor::key(dialog.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
             [&] { QVERIFY(!box->toPlainText().endsWith("abc")); }();
-            [&] { QCOMPARE(editor.tableBytes(), week); }();
-            dialog.findChild<QPushButton*>(QString::number(CellCancel))->setFocus();
-            Editor::key(dialog.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
-            return true; // "Aceptar"
+            dialog.findChild<FontList*>(QString::number(CellFontList))->setFocus();
+            // Checked after each key: an undo and a redo of the table would cancel out.
+            const auto keyLeavesTable = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+                Editor::key(dialog.windowHandle(), key, modifiers);
+                QCOMPARE(editor.tableBytes(), week);
+                QVERIFY(!editor.window.core().history().canRedo());
+            };
+            keyLeavesTable(Qt::Key_Z, Qt::ControlModifier);
+            keyLeavesTable(Qt::Key_Y, Qt::ControlModifier);
+            keyLeavesTable(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            return false; // "Cancelar"
         };
-        editor.edit(1, 1, "Viernes"); // a cell both tables have
+        editor.edit(1, 1, "Viernes");
+        QCOMPARE(editor.tableBytes(), week);
         editor.window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&editor.window));
-        const EditorCore& core = editor.window.core();
-        QCOMPARE(int(core.timetable().columnCount()), 4);
-        QVERIFY(core.timetable().cellAt(1, 1).text.empty());
-        QVERIFY(core.history().canRedo());
+        editor.undoKey();
+        QCOMPARE(int(editor.window.core().timetable().columnCount()), 4);
         editor.redoKey();
         QCOMPARE(editor.tableBytes(), week);
     }
 
-    // While the main window does not take input the keys do nothing, from the cell editor's
-    // window neither.
+    // While the main window does not take input the keys do nothing, from its window or any
+    // other.
     void keysDoNothingWhileBlocked_data() {
         QTest::addColumn<QString>("blocker");
         QTest::newRow("modal dialog") << "application modal";
@@ -343,9 +351,9 @@ private slots:
         QCOMPARE(editor.shown(), before);
         dialog.hide();
         editor.window.setEnabled(true);
-        cellEditor.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&cellEditor));
-        Editor::key(cellEditor.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+        editor.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor.window));
+        editor.undoKey();
         QVERIFY(editor.shown() != before);
     }
 };

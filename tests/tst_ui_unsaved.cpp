@@ -1,6 +1,7 @@
 #include "document/workfile.h"
 #include "document/workfileio.h"
 #include "draw/fontsetup.h"
+#include "files/filesystem.h"
 #include "support.h"
 #include "ui/commandids.h"
 #include "ui/drawingarea.h"
@@ -86,7 +87,9 @@ void writeWeek(const QString& folder) {
     Timetable table;
     table.createTimetable(4, 3, Black, 1);
     table.cellAt(0, 0).text = "Lunes";
-    QVERIFY(saveWorkFile(QFile::encodeName(folder + "/semana.log").toStdString(), table).ok());
+    QVERIFY(saveWorkFile(systemFileSystem(),
+                         QFile::encodeName(folder + "/semana.log").toStdString(), table)
+                .ok());
 }
 
 enum class Step { Nothing, NewAccepted, NewCancelled, Edit, EditCancelled, EditSame, Paste, Save };

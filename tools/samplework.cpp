@@ -3,6 +3,7 @@
 
 #include "document/timetable.h"
 #include "document/workfileio.h"
+#include "files/filesystem.h"
 #include "tools/sampleweek.h"
 
 #include <cstdio>
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
     Timetable table;
     table.createTimetable(SampleColumns, SampleRows, Black, 1);
     fillSampleWeek(table);
-    const FileError error = saveWorkFile(argv[1], table);
+    const FileError error = saveWorkFile(systemFileSystem(), argv[1], table);
     if (!error.ok()) {
         std::fprintf(stderr, "quelvara-sample: %s\n", fileErrorMessage(error).c_str());
         return 5;

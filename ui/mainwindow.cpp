@@ -241,7 +241,8 @@ void MainWindow::showFavourites() {
         return;
     editor.favouritesOpen = true;
     const auto closed = qScopeGuard([this] { editor.favouritesOpen = false; });
-    FavouritesDialog dialog(editor.programFolder(), editor.capturedColor, chooser);
+    FavouritesDialog dialog(editor.programFolder(), editor.capturedColor, chooser, nullptr,
+                            editor.fileSystem());
     openFavourites = &dialog;
     runDialog(dialog);
 }

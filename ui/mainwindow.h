@@ -10,6 +10,7 @@
 #include "ui/mainmenu.h"
 #include "ui/messagebox/messagebox.h"
 #include "ui/newtable/newtabledialog.h"
+#include "ui/printcommand.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -45,6 +46,8 @@ public:
     const MainMenu& mainMenu() const { return menu; }
     // The favourites dialog while one is open.
     FavouritesDialog* favouritesDialog() const { return openFavourites; }
+    // Ctrl+P, and the print dialog while it is open.
+    PrintCommand& printCommand() { return printing; }
 
     // The dialogs and boxes the commands open; replaceable so the commands can be driven
     // without a user.
@@ -89,6 +92,7 @@ private:
     QPointer<FavouritesDialog> openFavourites;
     DrawingArea* area = nullptr;
     MainMenu menu;
+    PrintCommand printing{*this, editor, [this](const QString& text) { message(this, text); }};
 };
 
 // Ends the run at once with exit code 0, whatever dialogs are open.

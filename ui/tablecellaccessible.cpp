@@ -28,6 +28,9 @@ QString TableCellAccessible::text(QAccessible::Text type) const {
     if (type != QAccessible::Name || !isValid())
         return {};
     const Cell& cell = area->timetable()->cellAt(column, row);
+    // A reader says nothing for an empty name.
+    if (cell.text.empty())
+        return QStringLiteral("vacía");
     return QString::fromStdU16String(decodeWindows1252(cell.text));
 }
 

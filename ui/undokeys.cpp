@@ -1,21 +1,20 @@
 #include "ui/undokeys.h"
 
-#include "ui/cellproperties/cellpropertiesdialog.h"
-
 #include <QApplication>
 #include <QKeySequence>
 #include <QShortcut>
+#include <QWidget>
 
 namespace quelvara {
 
 namespace {
 
-// Application-wide, so the keys also reach the table from the cell editor's own window; the
-// handler then keeps them to the windows that may use them.
+// The window's own keys: in a dialog they stay the focused text box's, or do nothing, so they
+// never change the table out of sight.
 void addShortcut(QWidget& window, const QList<QKeySequence>& keys, std::function<void()> act) {
     auto* shortcut = new QShortcut(&window);
     shortcut->setKeys(keys);
-    shortcut->setContext(Qt::ApplicationShortcut);
+    shortcut->setContext(Qt::WindowShortcut);
     shortcut->setAutoRepeat(true);
     QObject::connect(shortcut, &QShortcut::activated, &window, [&window, act = std::move(act)] {
         if (takesUndoKeys(window))
@@ -28,8 +27,7 @@ void addShortcut(QWidget& window, const QList<QKeySequence>& keys, std::function
 bool takesUndoKeys(const QWidget& window) {
     if (!window.isEnabled() || QApplication::activeModalWidget())
         return false;
-    const QWidget* active = QApplication::activeWindow();
-    return active == &window || qobject_cast<const CellPropertiesDialog*>(active);
+    return QApplication::activeWindow() == &window;
 }
 
 void installUndoKeys(QWidget& window, std::function<void()> undo, std::function<void()> redo) {

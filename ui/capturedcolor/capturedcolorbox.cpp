@@ -3,14 +3,17 @@
 #include "document/cell.h"
 #include "draw/drawsurface.h"
 #include "ui/controls/buttonkeyfilter.h"
+#include "ui/controls/colourwords.h"
 #include "ui/controls/controltable.h"
 #include "ui/controls/dialogfont.h"
 #include "ui/controls/dialogplacement.h"
 #include "ui/controls/dialogrunner.h"
 #include "ui/controls/imagecontrol.h"
+#include "ui/controls/readingorder.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <array>
 #include <cstdint>
 
 namespace quelvara {
@@ -49,7 +52,6 @@ void CapturedColorBox::buildControls() {
     auto* swatch = new ImageControl(this);
     swatch->setObjectName(controlName(CapturedSwatch));
     swatch->setGeometry(8, 8, 288, 88);
-    swatch->setAccessibleName(QStringLiteral("Muestra del color captado"));
     swatch->setKeyPresses(true);
 
     auto* label = new QLabel(this);
@@ -64,6 +66,8 @@ void CapturedColorBox::buildControls() {
     accept->setGeometry(232, 136, 64, 24);
     accept->setFont(surface->requestFont(QLatin1String(DialogFontFace), 10, StyleBold)->font);
     ButtonKeyFilter::install(accept);
+    constexpr std::array<int, 1> Closing{CapturedAccept};
+    tabInReadingOrder(*this, Closing);
     // The swatch comes first by Tab, but Enter at once should still close the box.
     accept->setFocus();
 }
@@ -75,6 +79,8 @@ void CapturedColorBox::fillSwatch(ColorRef color) {
     surface->setColors(Black, color);
     surface->clearTarget(DefaultColor);
     surface->detachTarget();
+    findControl<ImageControl>(this, CapturedSwatch)
+        ->setAccessibleName(nameWithColour("Muestra del color captado", color));
 }
 
 void showCapturedColorBox(ColorRef color) {

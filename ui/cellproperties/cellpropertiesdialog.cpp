@@ -6,17 +6,20 @@
 #include "editor/celleditstate.h"
 #include "ui/colorchooser/colorchooser.h"
 #include "ui/controls/accessiblenames.h"
+#include "ui/controls/colourwords.h"
 #include "ui/controls/controltable.h"
 #include "ui/controls/dialogfont.h"
 #include "ui/controls/dialogplacement.h"
 #include "ui/controls/dialogrunner.h"
 #include "ui/controls/fontlist.h"
 #include "ui/controls/imagecontrol.h"
+#include "ui/controls/readingorder.h"
 #include "ui/controls/sizelist.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -61,14 +64,12 @@ constexpr std::array<ControlEntry, 24> Controls{{
     {CellAlignJustified, Option, {5, 472, 210, 18}, "Alineamiento Justificado", 10},
 }};
 
-constexpr std::array<ControlName, 8> Names{{
+constexpr std::array<ControlName, 6> Names{{
     {CellFontList, "Tipo de Fuente"},
     {CellSizeList, "Tamaño"},
     {CellPreview, "Vista previa"},
     {CellBackButton, "Elegir color de fondo"},
-    {CellBackSwatch, "Muestra del color de fondo"},
     {CellTextButton, "Elegir color de fuente"},
-    {CellTextSwatch, "Muestra del color de fuente"},
     {CellTextBox, "Texto de la celda"},
 }};
 
@@ -165,6 +166,9 @@ void CellPropertiesDialog::buildControls(const QStringList& families) {
     sizeList = findControl<SizeList>(this, CellSizeList);
     textBox = findControl<QPlainTextEdit>(this, CellTextBox);
     fillSizeList(*sizeList, LargestSize);
+    // The field is what takes the focus, so readers need its name, not only the list's.
+    if (QLineEdit* field = sizeList->lineEdit())
+        field->setAccessibleName(QStringLiteral("Tamaño"));
     for (int id : {CellBackSwatch, CellTextSwatch}) {
         findControl<ImageControl>(this, id)->installEventFilter(this);
         findControl<ImageControl>(this, id)->setKeyPresses(true);
@@ -173,6 +177,8 @@ void CellPropertiesDialog::buildControls(const QStringList& families) {
     // Readers here name a list by the label it is the buddy of.
     findControl<QLabel>(this, CellFontLabel)->setBuddy(fontList);
     findControl<QLabel>(this, CellSizeLabel)->setBuddy(sizeList);
+    constexpr std::array<int, 2> Closing{CellCancel, CellAccept};
+    tabInReadingOrder(*this, Closing);
 }
 
 void CellPropertiesDialog::selectCommittedFace() {
@@ -249,9 +255,13 @@ void CellPropertiesDialog::drawPreview() {
 }
 
 void CellPropertiesDialog::clearSwatch(int id, ColorRef color) {
-    surface->attachTarget(findControl<ImageControl>(this, id)->drawTarget());
+    auto* swatch = findControl<ImageControl>(this, id);
+    surface->attachTarget(swatch->drawTarget());
     surface->clearTarget(color);
     surface->detachTarget();
+    swatch->setAccessibleName(nameWithColour(id == CellBackSwatch ? "Muestra del color de fondo"
+                                                                  : "Muestra del color de fuente",
+                                             color));
 }
 
 void CellPropertiesDialog::chooseColor(int swatch, ColorRef CellFormat::*field) {

@@ -23,6 +23,46 @@ bool canStackOn(const QWidget* window, const QWidget* except) {
            (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog);
 }
 
+// The program's visible windows a box may stack on, as they were made: topLevelWindows() lists
+// them in that order.
+QList<const QWidget*> stackableWindows(const QWidget* except) {
+    QList<const QWidget*> windows;
+    const QWidgetList widgets = QApplication::topLevelWidgets();
+    for (const QWindow* window : QGuiApplication::topLevelWindows()) {
+        for (const QWidget* widget : widgets) {
+            if (widget->windowHandle() == window && canStackOn(widget, except))
+                windows << widget;
+        }
+    }
+    return windows;
+}
+
+const QWidget* newestOnTop(const QList<const QWidget*>& windows) {
+    const QWidget* newest = nullptr;
+    for (const QWidget* window : windows) {
+        if (staysOnTop(*window))
+            newest = window;
+    }
+    return newest;
+}
+
+// What lies over `base`: the newest window transient for it, and so on up. The colour chooser
+// lies over its dialog, a box over a box; a box under them would be hidden, and a box under a
+// window-modal chooser also blocked by it.
+const QWidget* stackedOn(const QList<const QWidget*>& windows, const QWidget* base) {
+    for (qsizetype step = 0; step < windows.size(); ++step) {
+        const QWidget* over = nullptr;
+        for (const QWidget* window : windows) {
+            if (window->windowHandle()->transientParent() == base->windowHandle())
+                over = window;
+        }
+        if (!over)
+            break;
+        base = over;
+    }
+    return base;
+}
+
 QWindow* mainWindow() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (qobject_cast<QMainWindow*>(window) && window->windowHandle())
@@ -67,37 +107,37 @@ int runBox(QDialog& box, QWidget* owner) {
     if (blocked && !blocked->isEnabled())
         blocked = nullptr;
     QPointer<QWidget> focus = blocked ? blocked->focusWidget() : nullptr;
+    // The keyboard goes back where the person was, whichever window that is.
+    QPointer<QWidget> wasActive = QApplication::activeWindow();
+    QPointer<QWidget> hadFocus = wasActive ? wasActive->focusWidget() : nullptr;
     if (blocked)
         blocked->setEnabled(false);
     const InputBlocker blocker(blocked);
     const auto unblock = qScopeGuard([&] {
-        if (!blocked)
+        if (blocked) {
+            blocked->setEnabled(true);
+            if (focus)
+                focus->setFocus();
+        }
+        if (!wasActive || !wasActive->isVisible())
             return;
-        blocked->setEnabled(true);
-        if (focus)
-            focus->setFocus();
+        wasActive->activateWindow();
+        if (hadFocus)
+            hadFocus->setFocus();
     });
     return runDialog(box);
 }
 
 QWindow* topmostWindow(const QWidget* except, const QWidget* fallback) {
-    QWidget* active = QApplication::activeWindow();
-    if (canStackOn(active, except) && staysOnTop(*active))
-        return active->windowHandle();
-    // The newest always-on-top window: topLevelWindows() lists windows as they were made.
-    QWindow* onTop = nullptr;
-    const QWidgetList widgets = QApplication::topLevelWidgets();
-    for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        for (const QWidget* widget : widgets) {
-            if (widget->windowHandle() == window && canStackOn(widget, except) &&
-                staysOnTop(*widget))
-                onTop = window;
-        }
-    }
-    if (onTop)
-        return onTop;
-    if (canStackOn(active, except))
-        return active->windowHandle();
+    const QList<const QWidget*> windows = stackableWindows(except);
+    const QWidget* active = QApplication::activeWindow();
+    const QWidget* base = windows.contains(active) && staysOnTop(*active) ? active : nullptr;
+    if (!base)
+        base = newestOnTop(windows);
+    if (!base && windows.contains(active))
+        base = active;
+    if (base)
+        return stackedOn(windows, base)->windowHandle();
     return fallback && fallback->window()->windowHandle() ? fallback->window()->windowHandle()
                                                           : nullptr;
 }

@@ -1,6 +1,7 @@
 #include "ui/controls/imagecontrol.h"
 
 #include "ui/controls/blankimage.h"
+#include "ui/controls/gridaccessible.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -12,7 +13,12 @@
 
 namespace quelvara {
 
-ImageControl::ImageControl(QWidget* parent) : QFrame(parent) {
+// The base class gets no parent: a parent given while it is being built announces the widget to
+// readers, and the plain interface they would get then stays cached for the widget.
+ImageControl::ImageControl(QWidget* parent) : QFrame(nullptr) {
+    installGridAccessible();
+    if (parent)
+        setParent(parent);
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(ImageControlBorder);
     setFocusPolicy(Qt::NoFocus);
@@ -112,6 +118,10 @@ QRect ImageControl::focusRect() const {
                  QSize(gridSide, gridSide));
 }
 
+QRect ImageControl::squareRect(QPoint square) const {
+    return QRect(contentsRect().topLeft() + square * gridSide, QSize(gridSide, gridSide));
+}
+
 QPoint ImageControl::keyPressPosition() const {
     const QRect inside = contentsRect();
     if (grid.isEmpty())
@@ -155,6 +165,7 @@ void ImageControl::moveFocus(int columns, int rows) {
     focus = moved;
     update();
     sendMouse(QEvent::MouseMove, Qt::NoButton);
+    GridAccessible::focusMoved(*this);
 }
 
 void ImageControl::keyPressEvent(QKeyEvent* event) {

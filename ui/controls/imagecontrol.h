@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QPoint>
+#include <functional>
 #include <optional>
 
 namespace quelvara {
@@ -44,6 +45,16 @@ public:
     // among them, which counts as the pointer moving onto it. The mark is drawn on screen only.
     void setFocusGrid(QSize cells, int side);
     QPoint focusSquare() const { return focus; }
+    QSize focusGrid() const { return grid; }
+    // A square of the grid, in widget coordinates.
+    QRect squareRect(QPoint square) const;
+    // What readers call each square of the grid (by column and row).
+    void setSquareNames(std::function<QString(QPoint square)> names) {
+        squareNames = std::move(names);
+    }
+    QString squareName(QPoint square) const {
+        return squareNames ? squareNames(square) : QString();
+    }
     // Where key presses land, in widget coordinates.
     QPoint keyPressPosition() const;
 
@@ -75,6 +86,7 @@ private:
     QSize grid;
     int gridSide = 0;
     QPoint focus{0, 0};
+    std::function<QString(QPoint)> squareNames;
 };
 
 } // namespace quelvara

@@ -5,9 +5,12 @@
 #include "editor/colorcommands.h"
 #include "ui/colorchooser/colorchooser.h"
 #include "ui/controls/accessiblenames.h"
+#include "ui/controls/colourwords.h"
 #include "ui/controls/controltable.h"
 #include "ui/controls/dialogplacement.h"
+#include "ui/controls/gridaccessible.h"
 #include "ui/controls/imagecontrol.h"
+#include "ui/controls/readingorder.h"
 #include "ui/messagebox/messagebox.h"
 
 #include <QMouseEvent>
@@ -31,10 +34,11 @@ constexpr std::array<ControlEntry, 5> Controls{{
     {FavouritesExitButton, Button, {272, 328, 72, 24}, "Salir", 10},
 }};
 
-constexpr std::array<ControlName, 2> Names{{
+constexpr std::array<ControlName, 1> Names{{
     {FavouritesPaletteArea, "Paleta de colores favoritos"},
-    {FavouritesSelectedArea, "Color seleccionado"},
 }};
+// Named with the colour it shows.
+const char* const SelectedName = "Color seleccionado";
 
 const char* const StoredMessage = "Mis Colores Favoritos han sido Archivados";
 const char* const StoreQuestion = "Desea guardar los cambios antes de Salir ?";
@@ -44,8 +48,8 @@ const char* const ResetQuestion =
 } // namespace
 
 FavouritesDialog::FavouritesDialog(const QString& programFolder, ColorRef& capturedColor,
-                                   ColorChooser& chooser, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+                                   ColorChooser& chooser, QWidget* parent, FileSystem& files)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), files(files),
       path(favouritesPath(programFolder)), captured(capturedColor), chooser(chooser),
       message(showMessage), question(askYesNo), resetQuestion(askBeforeDestroying),
       surface(std::make_unique<DrawSurface>()) {
@@ -54,12 +58,13 @@ FavouritesDialog::FavouritesDialog(const QString& programFolder, ColorRef& captu
     centreClientArea(*this);
     buildLayout();
 
-    squares = favouritesFileExists(path) ? loadFavourites(path) : defaultFavourites();
+    squares = favouritesFileExists(files, path) ? loadFavourites(files, path) : defaultFavourites();
     newPicture();
     drawPalette();
     surface->attachTarget(selectedArea->drawTarget());
     drawSelectedCaption(*surface, White);
     surface->detachTarget();
+    selectedArea->setAccessibleName(nameWithColour(SelectedName, White));
 }
 
 FavouritesDialog::~FavouritesDialog() = default;
@@ -76,6 +81,11 @@ void FavouritesDialog::buildLayout() {
     paletteArea->installEventFilter(this);
     paletteArea->setKeyPresses(true);
     paletteArea->setFocusGrid(QSize(PaletteColumns, PaletteRows), SquareSize);
+    paletteArea->setSquareNames([this](QPoint square) {
+        return colourInWords(squares.square(square.x(), square.y()).color);
+    });
+    constexpr std::array<int, 1> Closing{FavouritesExitButton};
+    tabInReadingOrder(*this, Closing);
 
     connect(storeButton, &QPushButton::clicked, this, &FavouritesDialog::archive);
     connect(findControl<QPushButton>(this, FavouritesResetButton), &QPushButton::clicked, this,
@@ -103,6 +113,7 @@ void FavouritesDialog::showSelected() {
     surface->clearTarget(captured);
     drawSelectedCaption(*surface, captured);
     surface->detachTarget();
+    selectedArea->setAccessibleName(nameWithColour(SelectedName, captured));
 }
 
 bool FavouritesDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -154,6 +165,7 @@ void FavouritesDialog::leftPressed(QPoint position) {
     // Shown with the next pointer movement over the palette.
     squares.square(under->x(), under->y()).color = color;
     setChanged(true);
+    GridAccessible::squareChanged(*paletteArea, *under);
 }
 
 void FavouritesDialog::rightPressed(QPoint position) {
@@ -165,7 +177,7 @@ void FavouritesDialog::rightPressed(QPoint position) {
 
 // One message for a failed store; the palette stays changed so nothing is lost.
 bool FavouritesDialog::storePalette() {
-    const FileError error = storeFavourites(squares, path);
+    const FileError error = storeFavourites(files, squares, path);
     if (!error.ok()) {
         message(this, QString::fromStdString(fileErrorMessage(error)));
         return false;
@@ -208,13 +220,17 @@ void FavouritesDialog::reset() {
         return;
     }
     // The colours stay in the file and on screen when it cannot be moved aside.
-    if (const FileError error = keepEarlierFavourites(path); !error.ok()) {
+    if (const FileError error = keepEarlierFavourites(files, path); !error.ok()) {
         message(this, QString::fromStdString(fileErrorMessage(error)));
         return;
     }
     squares = defaultFavourites();
     newPicture();
     drawPalette();
+    for (int row = 0; row < PaletteRows; ++row) {
+        for (int column = 0; column < PaletteColumns; ++column)
+            GridAccessible::squareChanged(*paletteArea, QPoint(column, row));
+    }
     captured = White;
     showSelected();
 }

@@ -2,6 +2,7 @@
 
 #include "document/colorref.h"
 #include "document/favouritepalette.h"
+#include "files/filesystem.h"
 
 #include <QDialog>
 #include <QImage>
@@ -37,9 +38,9 @@ public:
     using MessageFunction = std::function<void(QWidget* parent, const QString& text)>;
     using QuestionFunction = std::function<bool(QWidget* parent, const QString& text)>;
 
-    // `programFolder` ends with "/"; `capturedColor` outlives the dialog.
+    // `programFolder` ends with "/"; `capturedColor` and `files` outlive the dialog.
     FavouritesDialog(const QString& programFolder, ColorRef& capturedColor, ColorChooser& chooser,
-                     QWidget* parent = nullptr);
+                     QWidget* parent = nullptr, FileSystem& files = systemFileSystem());
     ~FavouritesDialog() override;
 
     const FavouritePalette& palette() const { return squares; }
@@ -72,6 +73,7 @@ private:
     void reset();
     void setChanged(bool value);
 
+    FileSystem& files;
     std::string path;
     ColorRef& captured;
     ColorChooser& chooser;

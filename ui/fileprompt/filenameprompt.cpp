@@ -6,6 +6,7 @@
 #include "ui/controls/dialogfont.h"
 #include "ui/controls/dialogrunner.h"
 #include "ui/controls/dialogunits.h"
+#include "ui/controls/readingorder.h"
 #include "ui/messagebox/messagebox.h"
 
 #include <QGuiApplication>
@@ -28,7 +29,7 @@ struct UnitEntry {
 
 using enum ControlKind;
 
-// In creation order, which is also the keyboard's order.
+// In creation order.
 constexpr std::array<UnitEntry, 4> Controls{{
     {FileNameBox, TextBox, 5, 20, 155, 15, ""},
     {FileNameLabel, Label, 5, 5, 155, 15, "Nombre del fichero sin extension"},
@@ -76,6 +77,8 @@ void FileNamePrompt::buildLayout() {
     }
     nameBox = findControl<QLineEdit>(this, FileNameBox);
     nameBox->setAccessibleName(QStringLiteral("Nombre del fichero"));
+    constexpr std::array<int, 2> Closing{FileNameAccept, FileNameCancel};
+    tabInReadingOrder(*this, Closing);
 }
 
 void FileNamePrompt::acceptName() {

@@ -5,10 +5,12 @@
 #include "editor/celleditstate.h"
 #include "ui/colorchooser/colorchooser.h"
 #include "ui/controls/accessiblenames.h"
+#include "ui/controls/colourwords.h"
 #include "ui/controls/controltable.h"
 #include "ui/controls/dialogplacement.h"
 #include "ui/controls/dialogrunner.h"
 #include "ui/controls/imagecontrol.h"
+#include "ui/controls/readingorder.h"
 #include "ui/messagebox/messagebox.h"
 #include "ui/newtable/countreader.h"
 #include "ui/newtable/digitkeyfilter.h"
@@ -44,12 +46,11 @@ constexpr std::array<ControlEntry, 14> Controls{{
     {NewTableAccept, Button, {339, 312, 72, 24}, "Aceptar", 10},
 }};
 
-constexpr std::array<ControlName, 6> Names{{
+constexpr std::array<ControlName, 5> Names{{
     {NewTablePreview, "Vista Aproximada"},
     {NewTableColumnsBox, "Columnas"},
     {NewTableRowsBox, "Filas"},
     {NewTableColorButton, "Elegir color de lineas"},
-    {NewTableSwatch, "Muestra del color de lineas"},
     {NewTableThicknessList, "Grosor de lineas"},
 }};
 
@@ -114,6 +115,8 @@ void NewTableDialog::buildLayout() {
     fillThicknessList();
     // Enter in a count box means "Aceptar".
     findControl<QPushButton>(this, NewTableAccept)->setDefault(true);
+    constexpr std::array<int, 2> Closing{NewTableCancel, NewTableAccept};
+    tabInReadingOrder(*this, Closing);
 }
 
 void NewTableDialog::fillThicknessList() {
@@ -126,6 +129,7 @@ void NewTableDialog::fillSwatch() {
     surface->attachTarget(swatch->drawTarget());
     surface->clearTarget(document.lineColor);
     surface->detachTarget();
+    swatch->setAccessibleName(nameWithColour("Muestra del color de lineas", document.lineColor));
 }
 
 void NewTableDialog::clearPreview(ColorRef color) {

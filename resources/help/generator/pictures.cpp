@@ -3,6 +3,7 @@
 #include "document/favouritesfile.h"
 #include "document/timetable.h"
 #include "editor/celleditstate.h"
+#include "files/filesystem.h"
 #include "tools/sampleweek.h"
 #include "ui/capturedcolor/capturedcolorbox.h"
 #include "ui/cellproperties/cellpropertiesdialog.h"
@@ -198,7 +199,8 @@ FavouritePalette samplePalette() {
 QImage favouritesPicture() {
     QTemporaryDir folder;
     const QString programFolder = folder.path() + QLatin1Char('/');
-    storeFavourites(samplePalette(), favouritesFilePath(programFolder.toStdString()));
+    storeFavourites(systemFileSystem(), samplePalette(),
+                    favouritesFilePath(programFolder.toStdString()));
     ColorRef captured = Black;
     ColorChooser chooser;
     FavouritesDialog dialog(programFolder, captured, chooser);
