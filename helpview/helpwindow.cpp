@@ -3,6 +3,7 @@
 #include "helpview/helpids.h"
 #include "helpview/helpresources.h"
 #include "helpview/pagearea.h"
+#include "helpview/pageview.h"
 #include "startup/pngicon.h"
 
 #include <QGuiApplication>
@@ -12,9 +13,6 @@
 #include <QScreen>
 #include <QWheelEvent>
 #include <algorithm>
-#include <future>
-#include <tuple>
-#include <utility>
 
 namespace quelvara {
 
@@ -34,25 +32,17 @@ constexpr int PagePixels = PageAreaHeight;
 
 } // namespace
 
-HelpWindow::HelpWindow(const PageLoader& load, int scale) {
-    // The pages are unpacked and the first view rendered while the window is built: the view's
-    // first touch of its memory is then off the way to the window too.
-    std::future<std::pair<QImage, QImage>> composing =
-        std::async(std::launch::async, [load, scale, stripTop = top] {
-            QImage pages = composePageStrip(load, scale);
-            QImage first = makePageImage(pages);
-            renderPageImage(first, pages, stripTop);
-            return std::pair(std::move(pages), std::move(first));
-        });
+HelpWindow::HelpWindow(const PageLoader& load, int scale) : pages(load, scale) {
+    // Page 1 is unpacked on a worker while the window is built; the pages beside it wait for the
+    // first paint, so that they do not slow the start where there is one core.
+    pages.keep(FirstPage, FirstPage);
     createWindow();
     addPageArea();
     menu.buildPagesMenu(*this, [this](int id) { onCommand(id); });
     menu.followPage(page);
     placeWindow();
     area->installEventFilter(this);
-    std::tie(strip, view) = composing.get();
     area->setPageInView(pageInView(top));
-    area->update();
 }
 
 HelpWindow::~HelpWindow() = default;
@@ -70,7 +60,7 @@ void HelpWindow::addPageArea() {
     setCentralWidget(client);
     area = new PageArea(client);
     area->move(PageAreaLeft, PageAreaTop);
-    area->showImage(&view);
+    area->showPages(&pages, top);
 }
 
 void HelpWindow::placeWindow() {
@@ -138,6 +128,13 @@ bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::Wheel:
             wheelTurned(*static_cast<QWheelEvent*>(event));
+            break;
+        case QEvent::Paint:
+            if (!pagesAhead) {
+                pagesAhead = true;
+                QMetaObject::invokeMethod(
+                    this, [this] { keepPagesNearView(); }, Qt::QueuedConnection);
+            }
             break;
         default:
             break;
@@ -248,9 +245,15 @@ bool HelpWindow::onStrip(QPoint position) const {
 }
 
 void HelpWindow::render() {
-    renderPageImage(view, strip, top);
+    keepPagesNearView();
+    area->showPages(&pages, top);
     area->setPageInView(pageInView(top));
-    area->update();
+}
+
+void HelpWindow::keepPagesNearView() {
+    pagesAhead = true;
+    const PageRange near = pagesNearView(top);
+    pages.keep(near.first, near.last);
 }
 
 } // namespace quelvara
