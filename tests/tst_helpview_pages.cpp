@@ -1,11 +1,11 @@
 #include "helpview/helpids.h"
 #include "helpview/helpresources.h"
-#include "helpview/packedpage.h"
 #include "helpview/pagecache.h"
 #include "helpview/pageimages.h"
 #include "helpview/pagepixels.h"
 #include "helpview/pageview.h"
 #include "helpviewsupport.h"
+#include "packedpage/packedpage.h"
 
 #include <QFile>
 #include <QPainter>
