@@ -7,6 +7,7 @@
 // the same menu bar, at device pixel ratio 1 and 2, in time to the first mapped window and in
 // peak memory.
 
+#include "benchsetup.h"
 #include "collectingreporter.h"
 #include "helpview/helpids.h"
 #include "helpview/helpwindow.h"
@@ -233,10 +234,7 @@ int main(int argc, char** argv) {
     // Before any thread exists: the server is forked from here.
     const bool startup = registerStartups();
 #endif
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
+    const auto app = benchsetup::startToolkit(argc, argv, benchsetup::Toolkit::Widgets);
     registerDrag();
     benchmark::Initialize(&argc, argv);
     CollectingReporter dragReporter;
@@ -249,6 +247,7 @@ int main(int argc, char** argv) {
 #endif
     benchmark::Shutdown();
 
+    benchsetup::printCores();
     reportDrag(dragReporter);
 #ifdef QUELVARA_HELPVIEW_PATH
     if (startup) {
