@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QThread>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -33,9 +34,12 @@ constexpr int PagePixels = PageAreaHeight;
 } // namespace
 
 HelpWindow::HelpWindow(const PageLoader& load, int scale) : pages(load, scale) {
-    // Page 1 is unpacked on a worker while the window is built; the pages beside it wait for the
-    // first paint, so that they do not slow the start where there is one core.
-    pages.keep(FirstPage, FirstPage);
+    // With a core to spare, page 1 is unpacked on a worker while the window is built. On one core
+    // that worker would only hold the window back: the page is then unpacked for the first paint,
+    // and the pages beside it after that paint in any case.
+    if (QThread::idealThreadCount() > 1) {
+        keepPagesInView();
+    }
     createWindow();
     addPageArea();
     menu.buildPagesMenu(*this, [this](int id) { onCommand(id); });
@@ -132,6 +136,7 @@ bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Paint:
             if (!pagesAhead) {
                 pagesAhead = true;
+                keepPagesInView();
                 QMetaObject::invokeMethod(
                     this, [this] { keepPagesNearView(); }, Qt::QueuedConnection);
             }
@@ -248,6 +253,11 @@ void HelpWindow::render() {
     keepPagesNearView();
     area->showPages(&pages, top);
     area->setPageInView(pageInView(top));
+}
+
+void HelpWindow::keepPagesInView() {
+    const PageRange shown = pagesMeeting(top, 0, PageAreaHeight);
+    pages.keep(shown.first, shown.last);
 }
 
 void HelpWindow::keepPagesNearView() {

@@ -63,7 +63,8 @@ private:
     void leftReleased();
     bool onStrip(QPoint position) const;
     void render();
-    // Keeps the pages in view and beside it, and starts unpacking those not yet unpacked.
+    // Keeps the pages in view (and beside it) and starts unpacking those not yet unpacked.
+    void keepPagesInView();
     void keepPagesNearView();
 
     PageCache pages;
