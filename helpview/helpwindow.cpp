@@ -263,7 +263,7 @@ void HelpWindow::keepPagesInView() {
 void HelpWindow::keepPagesNearView() {
     pagesAhead = true;
     const PageRange near = pagesNearView(top);
-    pages.keep(near.first, near.last);
+    pages.keep(near.first, near.last, pageInView(top));
 }
 
 } // namespace quelvara

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
+#include <vector>
 
 namespace quelvara {
 
@@ -38,14 +40,22 @@ std::shared_ptr<PageCache::Job> PageCache::start(int page) {
     return job;
 }
 
-void PageCache::keep(int first, int last) {
+void PageCache::keep(int first, int last, int soonest) {
+    std::vector<int> missing;
     for (int page = FirstPage; page <= LastPage; ++page) {
         std::shared_ptr<Job>& job = jobs[page - FirstPage];
         if (page < first || page > last) {
             job.reset();
         } else if (!job) {
-            job = start(page);
+            missing.push_back(page);
         }
+    }
+    // Where workers are few, the page about to be shown is not queued behind its neighbours.
+    std::stable_sort(missing.begin(), missing.end(), [soonest](int a, int b) {
+        return std::abs(a - soonest) < std::abs(b - soonest);
+    });
+    for (int page : missing) {
+        jobs[page - FirstPage] = start(page);
     }
 }
 

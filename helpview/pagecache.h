@@ -23,8 +23,9 @@ public:
     int scale() const { return pageScale; }
 
     // Keeps pages `first` to `last` (cut to the pages that exist) and lets every other go; the
-    // kept pages not yet made are started on a worker, without waiting for them.
-    void keep(int first, int last);
+    // kept pages not yet made are started on a worker, without waiting for them, those nearest
+    // `soonest` first.
+    void keep(int first, int last, int soonest = FirstPage);
 
     // Page `page` as shown, waiting while a worker still makes it; a page not kept is made
     // on the spot and not kept.
