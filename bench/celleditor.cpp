@@ -2,8 +2,8 @@
 // shown parentless dialog holding one combo box with the same family names, popup shown and
 // hidden. Once with the installed families, once with about 2,000 names to show the cost per
 // entry.
+#include "benchsetup.h"
 #include "collectingreporter.h"
-#include "draw/fontsetup.h"
 #include "editor/celleditstate.h"
 #include "ui/cellproperties/cellpropertiesdialog.h"
 #include "ui/colorchooser/colorchooser.h"
@@ -102,15 +102,12 @@ double ratio(double ours, double floor) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     // The colour chooser's settings stay away from the user's.
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     qInstallMessageHandler(quietPlatform);
-    QApplication app(argc, argv);
-    installFontSubstitutions();
+    const auto app = benchsetup::startToolkit(argc, argv, benchsetup::Toolkit::Widgets);
 
     for (bool many : {false, true}) {
         const std::string run = many ? "_many" : "_installed";
@@ -124,6 +121,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
+    benchsetup::printCores();
     const double installed = reporter.median("celleditor_installed");
     const double installedFloor = reporter.median("floor_installed");
     const double many = reporter.median("celleditor_many");

@@ -1,12 +1,13 @@
 // The help viewer against its floors, in two parts.
-// A drag step (the caption, a clear of the page image, the strip drawn into it and the page area
-// repainted from it), with the pages dragged through the whole strip so that every page boundary
-// crosses the view, against the same three image operations on plain QImages; the worst page
-// counts.
+// A drag step (the caption, the pages near the view kept and the page area repainted from the
+// pages in it), with the pages dragged through the whole strip so that every page boundary
+// crosses the view, against three plain image operations: a view cleared, filled from a strip and
+// copied to the area; the worst page counts.
 // Where Xvfb is at hand, start-up under one private Xvfb: helpview against a bare window with
 // the same menu bar, at device pixel ratio 1 and 2, in time to the first mapped window and in
 // peak memory.
 
+#include "benchsetup.h"
 #include "collectingreporter.h"
 #include "helpview/helpids.h"
 #include "helpview/helpwindow.h"
@@ -84,7 +85,6 @@ void BM_DragStep(benchmark::State& state) {
         sendMouse(area, QEvent::MouseMove, QPoint(100, sweepY(step++)), Qt::NoButton,
                   Qt::LeftButton);
         area.repaint();
-        benchmark::DoNotOptimize(window.pageImage().constBits());
         stepTimes[placeOfView(window.stripTop())].push_back(threadMicroseconds() - start);
     }
     sendMouse(area, QEvent::MouseButtonRelease, QPoint(100, PressY), Qt::LeftButton, Qt::NoButton);
@@ -234,10 +234,7 @@ int main(int argc, char** argv) {
     // Before any thread exists: the server is forked from here.
     const bool startup = registerStartups();
 #endif
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
+    const auto app = benchsetup::startToolkit(argc, argv, benchsetup::Toolkit::Widgets);
     registerDrag();
     benchmark::Initialize(&argc, argv);
     CollectingReporter dragReporter;
@@ -250,6 +247,7 @@ int main(int argc, char** argv) {
 #endif
     benchmark::Shutdown();
 
+    benchsetup::printCores();
     reportDrag(dragReporter);
 #ifdef QUELVARA_HELPVIEW_PATH
     if (startup) {

@@ -3,13 +3,13 @@
 // Then a school's 30 weekly timetables made into 30 PDFs by one run of quelvara-export -d,
 // against 30 runs of it, one per PDF, in wall time.
 
+#include "benchsetup.h"
 #include "collectingreporter.h"
 #include "document/cell.h"
 #include "document/timetable.h"
 #include "document/windows1252.h"
 #include "document/workfileio.h"
 #include "draw/drawsurface.h"
-#include "draw/fontsetup.h"
 #include "draw/tablerenderer.h"
 #include "export/pdfbook.h"
 #include "files/filesystem.h"
@@ -131,10 +131,7 @@ void BM_Runs(benchmark::State& state, const QStringList& names, const QString& o
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    installFontSubstitutions();
+    const auto app = benchsetup::startToolkit(argc, argv);
     fullTables();
 
     benchmark::RegisterBenchmark("pdf", BM_Pdf)
@@ -165,6 +162,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&wallClock, "^(batch|runs)");
     benchmark::Shutdown();
 
+    benchsetup::printCores();
     const double ours = reporter.median("pdf");
     const double floor = reporter.median("floor");
     std::printf("pdf median: %.1f ms, floor median: %.1f ms (CPU time, %d tables)\n", ours, floor,

@@ -2,13 +2,13 @@
 // texts word-wrapped into the same rectangles. Then the same table painted at 2x from what the
 // redraw recorded, against the 1x redraw.
 
+#include "benchsetup.h"
 #include "collectingreporter.h"
 #include "document/cell.h"
 #include "document/timetable.h"
 #include "document/windows1252.h"
 #include "draw/drawsurface.h"
 #include "draw/fontcache.h"
-#include "draw/fontsetup.h"
 #include "draw/tablerenderer.h"
 
 #include <QGuiApplication>
@@ -142,10 +142,7 @@ void BM_QtWordWrapFloor(benchmark::State& state) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    installFontSubstitutions();
+    const auto app = benchsetup::startToolkit(argc, argv);
 
     benchmark::RegisterBenchmark("render", BM_RenderTable)
         ->Unit(benchmark::kMillisecond)
@@ -161,6 +158,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
+    benchsetup::printCores();
     const double ours = reporter.median("render");
     const double floor = reporter.median("floor");
     std::printf("render median: %.3f ms, floor median: %.3f ms (CPU time)\n", ours, floor);

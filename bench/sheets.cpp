@@ -2,6 +2,7 @@
 // look, written as quelvara-export writes it, against a floor: libxlsxwriter writing the same
 // texts into the same sheets with no formats, no widths and no heights. Both go to memory.
 
+#include "benchsetup.h"
 #include "collectingreporter.h"
 #include "document/cell.h"
 #include "document/timetable.h"
@@ -122,6 +123,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
+    benchsetup::printCores();
     const double ours = reporter.median("sheets");
     const double floor = reporter.median("floor");
     std::printf("xlsx median: %.1f ms, floor median: %.1f ms (CPU time, %d tables)\n", ours, floor,

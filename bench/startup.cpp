@@ -2,6 +2,7 @@
 // launch until the first window is mapped on the X server, and the peak memory once it shows.
 // Both run under one private Xvfb started here.
 
+#include "benchsetup.h"
 #include "collectingreporter.h"
 #include "xvfbsession.h"
 
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     display.stop();
 
+    benchsetup::printCores();
     const double editor = reporter.median("editor");
     const double bare = reporter.median("bare");
     const double editorKb = medianOf(editorMemory);

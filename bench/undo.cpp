@@ -1,12 +1,12 @@
 // Undo and redo of a "Leer" of the largest table, every cell full, each against the redraw it
 // causes: only the redraw should cost. Then the history's memory for 100 such steps.
 
+#include "benchsetup.h"
 #include "collectingreporter.h"
 #include "document/cell.h"
 #include "document/timetable.h"
 #include "document/windows1252.h"
 #include "document/workfileio.h"
-#include "draw/fontsetup.h"
 #include "editor/editorcore.h"
 #include "editor/filecommands.h"
 #include "files/filesystem.h"
@@ -134,10 +134,7 @@ void printMemory() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    installFontSubstitutions();
+    const auto app = benchsetup::startToolkit(argc, argv);
 
     using Function = void (*)(benchmark::State&);
     const std::pair<const char*, Function> runs[] = {
@@ -151,6 +148,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
+    benchsetup::printCores();
     const double redraw = reporter.median("redraw");
     for (const char* name : {"undo", "redo"}) {
         const double ours = reporter.median(name);

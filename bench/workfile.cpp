@@ -2,11 +2,12 @@
 // The save's floor does by hand what a save that survives a kill and a power cut must: an
 // unnamed file written and synced, linked, renamed over the target, the folder synced; beside
 // it, one write and one sync in place. The load's floor is one read and copying the records out.
-// Wall time, in a named folder on the disk the work files live on (the per-user data folder's
-// disk, not a memory file system); `workfile <folder>` picks another.
+// Wall time, in a private temporary folder on the disk the work files live on (made beside the
+// per-user data folder, not on a memory file system); `workfile <folder>` makes it in another.
 
 #include "document/workfile.h"
 
+#include "benchsetup.h"
 #include "collectingreporter.h"
 #include "document/cellrecord.h"
 #include "document/timetable.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -143,17 +145,30 @@ fs::path dataHome() {
 }
 
 double ratio(double ours, double floor) {
-    return floor > 0 ? ours / floor : 0.0;
+    return ours / floor;
+}
+
+// A folder of this run's own in `parent`: two runs at once each save their own files.
+fs::path privateFolder(const fs::path& parent) {
+    std::error_code ec;
+    fs::create_directories(parent, ec);
+    std::string pattern = (parent / "Quelvara-workfile-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return {};
+    return pattern;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    const bool chosen = argc > 1;
-    benchFolder = chosen ? fs::path(argv[1]) : dataHome() / "Quelvara-workfile-bench";
-    std::error_code ec;
-    fs::create_directories(benchFolder, ec);
+    const fs::path parent = argc > 1 ? fs::path(argv[1]) : dataHome();
+    benchFolder = privateFolder(parent);
+    if (benchFolder.empty()) {
+        std::fprintf(stderr, "workfile: cannot make a folder in %s: %s\n", parent.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
     std::printf("folder: %s\n", benchFolder.c_str());
 
     using Function = void (*)(benchmark::State&);
@@ -171,14 +186,20 @@ int main(int argc, char** argv) {
     CollectingReporter reporter(true);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    if (!chosen)
-        fs::remove_all(benchFolder, ec);
+    std::error_code ec;
+    fs::remove_all(benchFolder, ec);
 
+    benchsetup::printCores();
     const double save = reporter.median("save");
     const double saveFloor = reporter.median("save floor");
     const double load = reporter.median("load");
     const double loadFloor = reporter.median("load floor");
     const double inPlaceFloor = reporter.median("save in-place floor");
+    // A run that failed has no time: no ratio is made of it.
+    if (save <= 0 || saveFloor <= 0 || load <= 0 || loadFloor <= 0 || inPlaceFloor <= 0) {
+        std::fprintf(stderr, "workfile: a benchmark failed or was not run; no ratios\n");
+        return 1;
+    }
     std::printf("save median: %.1f us, floor: %.1f us; save ratio: %.3f\n", save, saveFloor,
                 ratio(save, saveFloor));
     std::printf("save in-place floor: %.1f us; save in-place ratio: %.3f\n", inPlaceFloor,

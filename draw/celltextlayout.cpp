@@ -20,29 +20,37 @@ int saturated(double value) {
     return static_cast<int>(std::clamp(value, double(INT_MIN), double(INT_MAX)));
 }
 
-QString withoutLeadingSpaces(const QString& text) {
+QStringView withoutLeadingSpaces(QStringView text) {
     qsizetype n = 0;
     while (n < text.size() && text[n] == u' ') {
         ++n;
     }
-    return n == 0 ? text : text.mid(n);
+    return text.sliced(n);
 }
 
 } // namespace
 
 LineSlots breakCellText(const QString& text, int width, const TextMeasurer& measurer) {
-    LineSlots lines;
+    // The slots are views of `text` while it is split: a word wider than the cell passes the
+    // whole rest of the text on from slot to slot, which copied would cost a string per slot.
+    std::array<QStringView, LineSlotCount> parts;
     TextSplit split = splitToWidth(text, width - FirstLineMargin, measurer);
-    lines[0] = std::move(split.first);
-    lines[1] = std::move(split.second);
+    parts[0] = split.first;
+    parts[1] = split.second;
     // A line is split again only while it is longer, in characters, than the one above it.
     for (int i = 1; i + 1 < LineSlotCount; ++i) {
-        if (lines[i].size() <= lines[i - 1].size()) {
+        if (parts[i].size() <= parts[i - 1].size()) {
             continue;
         }
-        split = splitToWidth(lines[i], width, measurer);
-        lines[i] = withoutLeadingSpaces(split.first);
-        lines[i + 1] = withoutLeadingSpaces(split.second);
+        split = splitToWidth(parts[i], width, measurer);
+        parts[i] = withoutLeadingSpaces(split.first);
+        parts[i + 1] = withoutLeadingSpaces(split.second);
+    }
+    LineSlots lines;
+    for (int i = 0; i < LineSlotCount; ++i) {
+        if (!parts[i].isEmpty()) {
+            lines[i] = parts[i].toString();
+        }
     }
     return lines;
 }

@@ -334,7 +334,7 @@ QSize DrawSurface::measureText(const QString& text) const {
     return QSize(m.textWidth(text), m.height());
 }
 
-TextSplit DrawSurface::splitToWidth(const QString& text, int maxWidth) const {
+TextSplit DrawSurface::splitToWidth(QStringView text, int maxWidth) const {
     return quelvara::splitToWidth(text, maxWidth, measurer());
 }
 

@@ -43,7 +43,7 @@ public:
     void setPosition(double x, double y); // halves round to even
     void printLine(const QString& text);
     QSize measureText(const QString& text) const;
-    TextSplit splitToWidth(const QString& text, int maxWidth) const;
+    TextSplit splitToWidth(QStringView text, int maxWidth) const;
     const TextMeasurer& measurer() const; // measures in the selected font
 
     const SurfaceFont* requestFont(const QString& face, int points, int mask);

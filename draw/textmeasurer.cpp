@@ -19,12 +19,12 @@ int TextMeasurer::fitCount(QStringView text, int maxWidth) const {
 TextSplit splitToWidth(QStringView text, int maxWidth, const TextMeasurer& measurer) {
     const qsizetype n = measurer.fitCount(text, maxWidth);
     if (n >= text.size())
-        return {text.toString(), QString()};
+        return {text, {}};
     for (qsizetype p = n; p >= 1; --p) {
         if (text[p] == u' ')
-            return {text.first(p).toString(), text.sliced(p).toString()};
+            return {text.first(p), text.sliced(p)};
     }
-    return {QString(), text.toString()};
+    return {{}, text};
 }
 
 } // namespace quelvara

@@ -15,9 +15,10 @@ public:
     virtual int fitCount(QStringView text, int maxWidth) const;
 };
 
+// Both parts are views of the text that was split: no characters are copied.
 struct TextSplit {
-    QString first;
-    QString second;
+    QStringView first;
+    QStringView second;
 };
 
 // Word-wise split: the first part fits maxWidth; the break is the last space at or before the

@@ -3,6 +3,7 @@
 #include "helpview/helpids.h"
 #include "helpview/helpresources.h"
 #include "helpview/pagearea.h"
+#include "helpview/pageview.h"
 #include "startup/pngicon.h"
 
 #include <QGuiApplication>
@@ -10,11 +11,9 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QThread>
 #include <QWheelEvent>
 #include <algorithm>
-#include <future>
-#include <tuple>
-#include <utility>
 
 namespace quelvara {
 
@@ -34,25 +33,20 @@ constexpr int PagePixels = PageAreaHeight;
 
 } // namespace
 
-HelpWindow::HelpWindow(const PageLoader& load, int scale) {
-    // The pages are unpacked and the first view rendered while the window is built: the view's
-    // first touch of its memory is then off the way to the window too.
-    std::future<std::pair<QImage, QImage>> composing =
-        std::async(std::launch::async, [load, scale, stripTop = top] {
-            QImage pages = composePageStrip(load, scale);
-            QImage first = makePageImage(pages);
-            renderPageImage(first, pages, stripTop);
-            return std::pair(std::move(pages), std::move(first));
-        });
+HelpWindow::HelpWindow(const PageLoader& load, int scale) : pages(load, scale) {
+    // With a core to spare, page 1 is unpacked on a worker while the window is built. On one core
+    // that worker would only hold the window back: the page is then unpacked for the first paint,
+    // and the pages beside it after that paint in any case.
+    if (QThread::idealThreadCount() > 1) {
+        keepPagesInView();
+    }
     createWindow();
     addPageArea();
     menu.buildPagesMenu(*this, [this](int id) { onCommand(id); });
     menu.followPage(page);
     placeWindow();
     area->installEventFilter(this);
-    std::tie(strip, view) = composing.get();
     area->setPageInView(pageInView(top));
-    area->update();
 }
 
 HelpWindow::~HelpWindow() = default;
@@ -70,7 +64,7 @@ void HelpWindow::addPageArea() {
     setCentralWidget(client);
     area = new PageArea(client);
     area->move(PageAreaLeft, PageAreaTop);
-    area->showImage(&view);
+    area->showPages(&pages, top);
 }
 
 void HelpWindow::placeWindow() {
@@ -138,6 +132,14 @@ bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::Wheel:
             wheelTurned(*static_cast<QWheelEvent*>(event));
+            break;
+        case QEvent::Paint:
+            if (!pagesAhead) {
+                pagesAhead = true;
+                keepPagesInView();
+                QMetaObject::invokeMethod(
+                    this, [this] { keepPagesNearView(); }, Qt::QueuedConnection);
+            }
             break;
         default:
             break;
@@ -248,9 +250,20 @@ bool HelpWindow::onStrip(QPoint position) const {
 }
 
 void HelpWindow::render() {
-    renderPageImage(view, strip, top);
+    keepPagesNearView();
+    area->showPages(&pages, top);
     area->setPageInView(pageInView(top));
-    area->update();
+}
+
+void HelpWindow::keepPagesInView() {
+    const PageRange shown = pagesMeeting(top, 0, PageAreaHeight);
+    pages.keep(shown.first, shown.last);
+}
+
+void HelpWindow::keepPagesNearView() {
+    pagesAhead = true;
+    const PageRange near = pagesNearView(top);
+    pages.keep(near.first, near.last, pageInView(top));
 }
 
 } // namespace quelvara

@@ -3,10 +3,9 @@
 #include "helpview/helpids.h"
 #include "helpview/helpmessage.h"
 #include "helpview/helpresources.h"
+#include "helpview/pagecache.h"
 #include "helpview/pagesmenu.h"
-#include "helpview/pagestrip.h"
 
-#include <QImage>
 #include <QMainWindow>
 #include <QPoint>
 #include <functional>
@@ -39,8 +38,7 @@ public:
     qint64 stripTop() const { return top; }
     bool dragging() const { return dragActive; }
     PageArea& pageArea() const { return *area; }
-    const QImage& pageImage() const { return view; }
-    const QImage& pageStrip() const { return strip; }
+    PageCache& pageCache() { return pages; }
     const PagesMenu& pagesMenu() const { return menu; }
 
     // Replaceable so the message can be checked without a user.
@@ -65,9 +63,12 @@ private:
     void leftReleased();
     bool onStrip(QPoint position) const;
     void render();
+    // Keeps the pages in view (and beside it) and starts unpacking those not yet unpacked.
+    void keepPagesInView();
+    void keepPagesNearView();
 
-    QImage strip;
-    QImage view;
+    PageCache pages;
+    bool pagesAhead = false; // whether the pages beside the view are kept yet
     qint64 top = 0;
     int page = FirstPage;
     bool dragActive = false;

@@ -2,6 +2,7 @@
 
 #include "helpview/helpids.h"
 #include "helpview/pageaccessible.h"
+#include "helpview/pageview.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -25,8 +26,9 @@ PageArea::PageArea(QWidget* parent) : QWidget(nullptr) {
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void PageArea::showImage(const QImage* image) {
-    source = image;
+void PageArea::showPages(PageCache* pages, qint64 stripTop) {
+    source = pages;
+    top = stripTop;
     update();
 }
 
@@ -67,21 +69,12 @@ void PageArea::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void PageArea::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    // The image may carry a device pixel ratio: places here are in its logical pixels.
-    const QRect shown = source == nullptr
-                            ? QRect()
-                            : QRect(QPoint(), source->deviceIndependentSize().toSize()) & rect();
-    const QRect dirty = event->rect();
-    if (shown.isValid()) {
-        const QRect copied = shown & dirty;
-        const qreal ratio = source->devicePixelRatio();
-        painter.drawImage(copied, *source,
-                          QRectF(QPointF(copied.topLeft()) * ratio, QSizeF(copied.size()) * ratio));
+    const QRect dirty = event->rect() & rect();
+    if (source == nullptr) {
+        painter.fillRect(dirty, Qt::white);
+        return;
     }
-    // The band right of the image (and below it, were it shorter) stays white.
-    for (const QRect& part : (QRegion(dirty) - shown)) {
-        painter.fillRect(part, Qt::white);
-    }
+    paintPageView(painter, dirty, top, *source);
 }
 
 } // namespace quelvara

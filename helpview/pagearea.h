@@ -2,22 +2,23 @@
 
 #include "helpview/pagetext.h"
 
-#include <QImage>
 #include <QWidget>
 
 namespace quelvara {
 
-// The borderless white control the pages are seen on: it shows the top-left part of the page
-// image it is given and white where that image does not reach. Readers get the text of the page
-// in view, named by its title.
+class PageCache;
+
+// The borderless white control the pages are seen on: it paints the pages it is given straight
+// from their images, with the strip's top where it is told, and white where no page is. Readers
+// get the text of the page in view, named by its title.
 class PageArea : public QWidget {
     Q_OBJECT
 
 public:
     explicit PageArea(QWidget* parent = nullptr);
 
-    // The image stays the caller's; the area paints from it until given another.
-    void showImage(const QImage* image);
+    // The pages stay the caller's; the area paints from them until given others.
+    void showPages(PageCache* pages, qint64 stripTop);
 
     // The page most of the area shows, 1 to 10; readers are told when it changes.
     void setPageInView(int page);
@@ -31,7 +32,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    const QImage* source = nullptr;
+    PageCache* source = nullptr;
+    qint64 top = 0;
     int page = 0;
     PageText text;
 };

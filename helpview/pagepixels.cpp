@@ -1,7 +1,7 @@
 #include "helpview/pagepixels.h"
 
 #include "helpview/helpresources.h"
-#include "helpview/packedpage.h"
+#include "packedpage/packedpage.h"
 
 #include <QByteArray>
 #include <QResource>

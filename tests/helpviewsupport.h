@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QMetaType>
 #include <QPainter>
+#include <cstdlib>
+#include <functional>
 
 namespace testsupport {
 
@@ -30,13 +32,43 @@ inline QImage devicePixels(const QImage& image) {
     return pixels;
 }
 
-// What the page area must show for the strip at `stripTop`.
-inline QImage expectedView(const QImage& strip, qint64 stripTop) {
-    QImage view(quelvara::PageWidth, quelvara::PageHeight, QImage::Format_RGB32);
+// The pages from `page` one under the other in one image, each followed by its white gap, at
+// device pixel ratio `scale`: what the viewer used to compose once at start, and what its views
+// must still show.
+inline QImage stripOf(const std::function<QImage(int)>& page, int scale = 1) {
+    using namespace quelvara;
+    QImage strip(QSize(PageWidth, StripHeight) * scale, QImage::Format_RGB32);
+    strip.setDevicePixelRatio(scale);
+    strip.fill(Qt::white);
+    QPainter painter(&strip);
+    for (int number = FirstPage; number <= LastPage; ++number) {
+        painter.drawImage(QPointF(0, (number - FirstPage) * PageSpacing), page(number));
+    }
+    return strip;
+}
+
+// What a view of `size` page pixels must show with the strip's top at `stripTop`, in device
+// pixels at the strip's ratio; by default the size of the page area, white band included.
+inline QImage expectedView(const QImage& strip, qint64 stripTop,
+                           QSize size = {quelvara::PageAreaWidth, quelvara::PageAreaHeight}) {
+    const qreal scale = strip.devicePixelRatio();
+    QImage view(size * scale, QImage::Format_RGB32);
+    view.setDevicePixelRatio(scale);
     view.fill(Qt::white);
-    QPainter painter(&view);
-    painter.drawImage(QPointF(0, static_cast<qreal>(stripTop)), strip);
-    return view;
+    if (std::abs(stripTop) < 2 * quelvara::StripHeight) {
+        QPainter painter(&view);
+        painter.drawImage(QPointF(0, static_cast<qreal>(stripTop)), strip);
+    }
+    return devicePixels(view);
+}
+
+// What `area` paints on a device of ratio `scale`, in device pixels.
+inline QImage shownPixels(QWidget& area, int scale = 1) {
+    QImage shown(area.size() * scale, QImage::Format_RGB32);
+    shown.setDevicePixelRatio(scale);
+    shown.fill(Qt::black);
+    area.render(&shown);
+    return devicePixels(shown);
 }
 
 // Which of "Anterior", "Siguiente", "Inicio" and "Fin" can be chosen.

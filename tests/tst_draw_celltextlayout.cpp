@@ -5,6 +5,8 @@
 #include "draw/fontsetup.h"
 #include "support.h"
 
+#include <QCryptographicHash>
+#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace quelvara;
@@ -55,6 +57,7 @@ private slots:
     void breaking_data();
     void breaking();
     void leftoverStaysInLastSlot();
+    void randomTextsBreakAsRecorded();
     void placement_data();
     void placement();
     void drawnSingleLine_data();
@@ -127,6 +130,26 @@ void CellTextLayoutTest::leftoverStaysInLastSlot() {
     const int placed = static_cast<int>(expected.count("AB"));
     expected << QStringList(150 - placed, "AB").join(u' ');
     QCOMPARE(toList(lines), expected);
+}
+
+// Random texts of letters of three widths, runs of spaces and line breaks, at widths down to below
+// the first line's margin: every slot of every text is hashed, and the digest was recorded from
+// the layout as it stood before it split on views of the text.
+void CellTextLayoutTest::randomTextsBreakAsRecorded() {
+    const QString alphabet = QStringLiteral("AAAAiiiW    \r");
+    QRandomGenerator random(37);
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    for (int n = 0; n < 3000; ++n) {
+        QString text;
+        const int length = random.bounded(int(CellTextMax) + 1);
+        for (int i = 0; i < length; ++i)
+            text += alphabet[random.bounded(int(alphabet.size()))];
+        const int width = random.bounded(-5, 160);
+        for (const QString& line : breakCellText(text, width, narrowAndWide()))
+            digest.addData(QByteArrayView(line.toUtf8() + '\x1f'));
+        digest.addData(QByteArrayView("\x1e"));
+    }
+    QCOMPARE(digest.result().toHex(), QByteArray("abda55a288fd95872300fb33104362a8eb3542d5"));
 }
 
 void CellTextLayoutTest::placement_data() {

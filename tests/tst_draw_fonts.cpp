@@ -183,8 +183,8 @@ private slots:
         const testsupport::FixedMeasurer measurer(3);
         for (int slack : {0, 2}) {
             const TextSplit split = quelvara::splitToWidth(text, fitting * 3 + slack, measurer);
-            QCOMPARE(split.first, first);
-            QCOMPARE(split.second, second);
+            QCOMPARE(split.first.toString(), first);
+            QCOMPARE(split.second.toString(), second);
         }
     }
 

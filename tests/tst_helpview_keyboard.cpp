@@ -129,7 +129,8 @@ private slots:
         QCOMPARE(window->stripTop(), stripTop);
         QCOMPARE(window->currentPage(), page);
         QCOMPARE(menuState(*window), state);
-        QCOMPARE(window->pageImage(), expectedView(window->pageStrip(), stripTop));
+        static const QImage strip = testsupport::stripOf(greyPage);
+        QCOMPARE(testsupport::shownPixels(window->pageArea()), expectedView(strip, stripTop));
     }
 
     // The caption names the page under a pointer that stays put while the pages move under it.

@@ -1,14 +1,18 @@
 #include "helpview/helpids.h"
 #include "helpview/helpresources.h"
-#include "helpview/packedpage.h"
+#include "helpview/pagecache.h"
+#include "helpview/pageimages.h"
 #include "helpview/pagepixels.h"
-#include "helpview/pagestrip.h"
+#include "helpview/pageview.h"
 #include "helpviewsupport.h"
+#include "packedpage/packedpage.h"
 
 #include <QFile>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QThread>
 #include <QtTest>
+#include <atomic>
 #include <cstring>
 
 using namespace quelvara;
@@ -218,29 +222,61 @@ private slots:
         QVERIFY2(coloured >= 25, qPrintable(QString::number(coloured)));
     }
 
-    void stripHoldsThePagesOneUnderTheOther() {
-        const QImage strip = composePageStrip(solidPage);
-        QCOMPARE(strip.size(), QSize(794, 9200));
-        QCOMPARE(strip.format(), QImage::Format_RGB32);
-        for (int page = FirstPage; page <= LastPage; ++page) {
-            const int top = (page - 1) * 920;
-            const QRgb colour = solidPage(page).pixel(0, 0);
-            QCOMPARE(strip.pixel(0, top), colour);
-            QCOMPARE(strip.pixel(793, top + 899), colour);
-            QVERIFY(allWhite(strip, QRect(0, top + 900, 794, 20)));
-        }
+    // A page is made on a worker when it is first kept, once however often it is kept again,
+    // and made afresh only after it was let go.
+    void pagesAreMadeOnWorkersWhileKept() {
+        static std::array<std::atomic<int>, LastPage + 1> made{};
+        static std::atomic<bool> onWindowThread = false;
+        for (auto& count : made)
+            count = 0;
+        auto pages = std::make_unique<PageCache>([](int page) {
+            ++made[page];
+            onWindowThread = onWindowThread || QThread::currentThread() == qApp->thread();
+            return solidPage(page);
+        });
+        const auto madeList = [] {
+            QList<int> counts;
+            for (int page = FirstPage; page <= LastPage; ++page)
+                counts << made[page];
+            return counts;
+        };
+        const auto keptList = [&pages] {
+            QList<int> kept;
+            for (int page = FirstPage; page <= LastPage; ++page)
+                if (pages->isKept(page))
+                    kept << page;
+            return kept;
+        };
+        pages->keep(3, 5);
+        QCOMPARE(pages->page(4).pixel(10, 10), solidPage(4).pixel(0, 0));
+        pages->keep(0, 0); // no such page: nothing kept
+        QCOMPARE(keptList(), QList<int>());
+        pages->keep(3, 5);
+        pages->keep(4, 6);
+        pages->keep(4, 6);
+        QCOMPARE(keptList(), (QList<int>{4, 5, 6}));
+        for (int page : {4, 5, 6})
+            QCOMPARE(pages->page(page).pixel(0, 0), solidPage(page).pixel(0, 0));
+        pages->keep(9, 12);
+        QCOMPARE(keptList(), (QList<int>{9, 10}));
+        QCOMPARE(pages->page(10).pixel(0, 0), solidPage(10).pixel(0, 0));
+        QCOMPARE(pages->page(9).pixel(0, 0), solidPage(9).pixel(0, 0));
+        pages.reset(); // waits for the workers
+        QCOMPARE(madeList(), (QList<int>{0, 0, 2, 2, 2, 1, 0, 0, 1, 1}));
+        QVERIFY(!onWindowThread);
     }
 
     void pageThatCannotBeLoadedShowsWhiteWithANotice() {
-        const QImage strip =
-            composePageStrip([](int page) { return page == 3 ? QImage() : solidPage(page); });
-        const int top = 2 * 920;
-        const QImage missing = strip.copy(0, top, 794, 900);
+        PageCache pages([](int page) { return page == 3 ? QImage() : solidPage(page); });
+        pages.keep(2, 4);
+        const QImage missing = pages.page(3);
+        QCOMPARE(missing.size(), QSize(794, 900));
+        QCOMPARE(missing.format(), QImage::Format_RGB32);
         const int dark = countPixels(missing, [](QColor c) { return c.value() < 100; });
         QVERIFY(dark > 50);
         QVERIFY(allWhite(missing, QRect(0, 100, 794, 800)));
-        QCOMPARE(strip.pixel(0, top - 21), solidPage(2).pixel(0, 0));
-        QCOMPARE(strip.pixel(0, top + 920), solidPage(4).pixel(0, 0));
+        QCOMPARE(pages.page(2).pixel(0, 0), solidPage(2).pixel(0, 0));
+        QCOMPARE(pages.page(4).pixel(0, 0), solidPage(4).pixel(0, 0));
     }
 
     void viewShowsTheStripAtItsTop_data() {
@@ -256,20 +292,18 @@ private slots:
         QTest::newRow("far off above") << qint64(-5000000000);
     }
 
+    // Pages at their places with white gaps between them and white beyond the strip, also right
+    // of the pages.
     void viewShowsTheStripAtItsTop() {
         QFETCH(qint64, stripTop);
-        const QImage strip = composePageStrip(solidPage);
-        QImage view(794, 900, QImage::Format_RGB32);
-        view.fill(Qt::black); // whatever the last view left
-        renderPageImage(view, strip, stripTop);
-
-        QImage expected(794, 900, QImage::Format_RGB32);
-        expected.fill(Qt::white);
-        if (std::abs(stripTop) < 10000) {
-            QPainter painter(&expected);
-            painter.drawImage(0, static_cast<int>(stripTop), strip);
-        }
-        QCOMPARE(view, expected);
+        static const QImage strip = testsupport::stripOf(solidPage);
+        PageCache pages(solidPage);
+        QImage view(850, 900, QImage::Format_RGB32);
+        view.fill(Qt::black); // whatever was there before
+        QPainter painter(&view);
+        paintPageView(painter, view.rect(), stripTop, pages);
+        painter.end();
+        QCOMPARE(view, testsupport::expectedView(strip, stripTop, QSize(850, 900)));
     }
 };
 

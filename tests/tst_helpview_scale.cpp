@@ -4,7 +4,9 @@
 #include "helpview/helpresources.h"
 #include "helpview/helpwindow.h"
 #include "helpview/pagearea.h"
-#include "helpview/pagestrip.h"
+#include "helpview/pagecache.h"
+#include "helpview/pageimages.h"
+#include "helpview/pageview.h"
 #include "helpviewsupport.h"
 
 #include <QAction>
@@ -22,15 +24,15 @@ namespace {
 
 constexpr const char* ProbeVariable = "QUELVARA_HELP_SCALE_PROBE";
 
-// What a help window made for the screen chose, as one line: the strip's device size and ratio
-// and the device sizes of the first menu image.
+// What a help window made for the screen chose, as one line: the first page's device size and
+// ratio and the device sizes of the first menu image.
 int reportWindowScale() {
-    const HelpWindow window;
-    const QImage& strip = window.pageStrip();
+    HelpWindow window;
+    const QImage page = window.pageCache().page(FirstPage);
     const QList<QSize> icon =
         window.pagesMenu().action(PreviousPageCommand)->icon().availableSizes();
-    std::printf("strip %dx%d ratio %g menu %dx%d of %d\n", strip.width(), strip.height(),
-                strip.devicePixelRatio(), icon.value(0).width(), icon.value(0).height(),
+    std::printf("page %dx%d ratio %g menu %dx%d of %d\n", page.width(), page.height(),
+                page.devicePixelRatio(), icon.value(0).width(), icon.value(0).height(),
                 static_cast<int>(icon.size()));
     return 0;
 }
@@ -88,15 +90,6 @@ QImage secondSetPage(int page) {
     return pages.value(page - FirstPage);
 }
 
-// The view as the strip's device pixels would give it, page pixels doubled.
-QImage expectedDeviceView(const QImage& strip, qint64 stripTop) {
-    QImage view(PageWidth * 2, PageHeight * 2, QImage::Format_RGB32);
-    view.fill(Qt::white);
-    QPainter painter(&view);
-    painter.drawImage(QPointF(0, static_cast<qreal>(stripTop * 2)), devicePixels(strip));
-    return view;
-}
-
 } // namespace
 
 class HelpScaleTest : public QObject {
@@ -120,12 +113,12 @@ private slots:
         QCOMPARE(helpImageScale(ratio), scale);
     }
 
-    // The program itself on a screen of each ratio: its strip and its menu images.
+    // The program itself on a screen of each ratio: its pages and its menu images.
     void windowTakesTheSetOfItsScreen_data() {
         QTest::addColumn<QString>("scaleFactor");
         QTest::addColumn<QString>("report");
-        const QString once = QStringLiteral("strip 794x9200 ratio 1 menu 16x16 of 1");
-        const QString twice = QStringLiteral("strip 1588x18400 ratio 2 menu 32x32 of 1");
+        const QString once = QStringLiteral("page 794x900 ratio 1 menu 16x16 of 1");
+        const QString twice = QStringLiteral("page 1588x1800 ratio 2 menu 32x32 of 1");
         QTest::newRow("1") << "1" << once;
         QTest::newRow("1.25") << "1.25" << once;
         QTest::newRow("1.5") << "1.5" << twice;
@@ -194,28 +187,23 @@ private slots:
         QVERIFY2(difference < 7.0, qPrintable(QString::number(difference)));
     }
 
-    void stripIsComposedFromTheSetOfItsScale_data() {
+    void pagesAreMadeFromTheSetOfTheirScale_data() {
         QTest::addColumn<int>("scale");
         QTest::newRow("1x") << 1;
         QTest::newRow("2x") << 2;
     }
 
-    void stripIsComposedFromTheSetOfItsScale() {
+    void pagesAreMadeFromTheSetOfTheirScale() {
         QFETCH(int, scale);
-        const QImage strip = composePageStrip({}, scale);
-        QCOMPARE(strip.size(), QSize(794, 9200) * scale);
-        QCOMPARE(strip.devicePixelRatio(), qreal(scale));
-        QCOMPARE(strip.deviceIndependentSize(), QSizeF(794, 9200));
-        QCOMPARE(strip.format(), QImage::Format_RGB32);
-        const QImage pixels = devicePixels(strip);
-        QImage gap(794 * scale, 20 * scale, QImage::Format_RGB32);
-        gap.fill(Qt::white);
+        PageCache pages({}, scale);
+        pages.keep(FirstPage, LastPage);
         for (int page = FirstPage; page <= LastPage; ++page) {
-            const int top = (page - 1) * 920 * scale;
+            const QImage made = pages.page(page);
+            QCOMPARE(made.devicePixelRatio(), qreal(scale));
+            QCOMPARE(made.deviceIndependentSize(), QSizeF(794, 900));
+            QCOMPARE(made.format(), QImage::Format_RGB32);
             // The pages exactly as drawn by the generator.
-            QCOMPARE(pixels.copy(0, top, 794 * scale, 900 * scale),
-                     devicePixels(pagePicture(page, scale)));
-            QCOMPARE(pixels.copy(0, top + 900 * scale, 794 * scale, 20 * scale), gap);
+            QCOMPARE(devicePixels(made), devicePixels(pagePicture(page, scale)));
         }
     }
 
@@ -234,14 +222,15 @@ private slots:
 
     void viewAtRatioTwoFollowsTheStripInPagePixels() {
         QFETCH(qint64, stripTop);
-        static const QImage strip = composePageStrip(secondSetPage, 2);
-        QImage view = makePageImage(strip);
-        QCOMPARE(view.deviceIndependentSize(), QSizeF(794, 900));
-        view.fill(Qt::black); // whatever the last view left
-        renderPageImage(view, strip, stripTop);
-        const QImage expected = std::abs(stripTop) < 10000 ? expectedDeviceView(strip, stripTop)
-                                                           : expectedDeviceView(QImage(), 0);
-        QCOMPARE(devicePixels(view), expected);
+        static const QImage strip = testsupport::stripOf(secondSetPage, 2);
+        PageCache pages(secondSetPage, 2);
+        QImage view(QSize(850, 900) * 2, QImage::Format_RGB32);
+        view.setDevicePixelRatio(2);
+        view.fill(Qt::black); // whatever was there before
+        QPainter painter(&view);
+        paintPageView(painter, QRect(0, 0, 850, 900), stripTop, pages);
+        painter.end();
+        QCOMPARE(devicePixels(view), testsupport::expectedView(strip, stripTop, QSize(850, 900)));
     }
 
     // Drags, the caption and the page area count in page pixels whatever the strip's ratio.
@@ -258,17 +247,10 @@ private slots:
         QTest::mouseRelease(handle, Qt::LeftButton, {}, at(QPoint(100, 100)));
         QCOMPARE(window.stripTop(), -400);
         QCOMPARE(window.windowTitle(), QStringLiteral("AYUDA Pagina 1")); // 500 on the strip
-        QCOMPARE(window.pageImage().devicePixelRatio(), 2.0);
-        QCOMPARE(devicePixels(window.pageImage()), expectedDeviceView(window.pageStrip(), -400));
-
-        // Painted on a device of ratio 2, the area shows the view's pixels one for one.
-        QImage shown(PageAreaWidth * 2, PageAreaHeight * 2, QImage::Format_RGB32);
-        shown.setDevicePixelRatio(2);
-        shown.fill(Qt::black);
-        window.pageArea().render(&shown);
-        const QImage pixels = devicePixels(shown);
-        QCOMPARE(pixels.copy(0, 0, 1588, 1100),
-                 devicePixels(window.pageImage()).copy(0, 0, 1588, 1100));
+        // Painted on a device of ratio 2, the area shows the pages' pixels one for one.
+        static const QImage strip = testsupport::stripOf(secondSetPage, 2);
+        const QImage pixels = testsupport::shownPixels(window.pageArea(), 2);
+        QCOMPARE(pixels, testsupport::expectedView(strip, -400));
         QImage band(112, 1100, QImage::Format_RGB32);
         band.fill(Qt::white);
         QCOMPARE(pixels.copy(1588, 0, 112, 1100), band);

@@ -21,6 +21,8 @@ using namespace quelvara;
 using testsupport::expectedView;
 using testsupport::menuState;
 using testsupport::MenuState;
+using testsupport::pagePicture;
+using testsupport::shownPixels;
 
 namespace {
 
@@ -34,6 +36,11 @@ QImage cachedPage(int page) {
         return decoded;
     }();
     return pages.value(page - FirstPage);
+}
+
+const QImage& cachedStrip() {
+    static const QImage strip = testsupport::stripOf(cachedPage);
+    return strip;
 }
 
 // Input through the window, as the window system delivers it: a press grabs the pointer for the
@@ -117,8 +124,10 @@ private slots:
         QCOMPARE(window->stripTop(), 0);
         QVERIFY(!window->dragging());
         QCOMPARE(menuState(*window), (MenuState{false, true, false, true}));
-        QCOMPARE(window->pageImage(), expectedView(window->pageStrip(), 0));
-        QCOMPARE(window->pageImage(), cachedPage(1).convertToFormat(QImage::Format_RGB32));
+        const QImage shown = shownPixels(window->pageArea());
+        QCOMPARE(shown, expectedView(cachedStrip(), 0));
+        QCOMPARE(shown.copy(0, 0, 794, 550),
+                 cachedPage(1).convertToFormat(QImage::Format_RGB32).copy(0, 0, 794, 550));
     }
 
     void hasItsFrameAndPageArea() {
@@ -144,12 +153,12 @@ private slots:
         QCOMPARE(area->geometry(), QRect(5, 5, 850, 550));
     }
 
-    void pageAreaShowsTheTopLeftOfThePageImage() {
+    void pageAreaShowsThePagesWithAWhiteBand() {
         window->onCommand(NextPageCommand);
         const QImage shown =
             window->pageArea().grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.size(), QSize(850, 550));
-        QCOMPARE(shown.copy(0, 0, 794, 550), window->pageImage().copy(0, 0, 794, 550));
+        QCOMPARE(shown, expectedView(cachedStrip(), -920));
         QImage band(56, 550, QImage::Format_RGB32);
         band.fill(Qt::white);
         QCOMPARE(shown.copy(794, 0, 56, 550), band);
@@ -216,7 +225,7 @@ private slots:
         QCOMPARE(window->currentPage(), page);
         QCOMPARE(window->stripTop(), -(page - 1) * 920);
         QCOMPARE(menuState(*window), state);
-        QCOMPARE(window->pageImage(), expectedView(window->pageStrip(), window->stripTop()));
+        QCOMPARE(shownPixels(window->pageArea()), expectedView(cachedStrip(), window->stripTop()));
         QCOMPARE(window->windowTitle(), QStringLiteral("AYUDA")); // only the pointer names pages
         QVERIFY(messages.isEmpty());
     }
@@ -257,7 +266,7 @@ private slots:
         // Named before the pages moved: 149 on the unmoved strip.
         QCOMPARE(window->windowTitle(), QStringLiteral("AYUDA Pagina 1"));
         QCOMPARE(window->stripTop(), -400);
-        QCOMPARE(window->pageImage(), expectedView(window->pageStrip(), -400));
+        QCOMPARE(shownPixels(window->pageArea()), expectedView(cachedStrip(), -400));
         pointer.release(QPoint(100, 149));
         QVERIFY(!window->dragging());
         QCOMPARE(window->pageArea().cursor().shape(), Qt::ArrowCursor);
@@ -324,14 +333,14 @@ private slots:
     }
 
     void sidewaysDragLeavesTheViewUnchanged() {
-        const QImage before = window->pageImage();
+        const QImage before = shownPixels(window->pageArea());
         Pointer pointer(*window);
         pointer.press(QPoint(100, 300));
         pointer.move(QPoint(700, 300));
         pointer.move(QPoint(10, 300));
         QVERIFY(window->dragging());
         QCOMPARE(window->stripTop(), 0);
-        QCOMPARE(window->pageImage(), before);
+        QCOMPARE(shownPixels(window->pageArea()), before);
         pointer.release(QPoint(10, 300));
     }
 
@@ -343,11 +352,60 @@ private slots:
         QCOMPARE(window->windowTitle(), QStringLiteral("AYUDA Pagina 1"));
         pointer.move(QPoint(900, 800));
         QCOMPARE(window->stripTop(), 700);
-        QCOMPARE(window->pageImage(), expectedView(window->pageStrip(), 700));
+        QCOMPARE(shownPixels(window->pageArea()), expectedView(cachedStrip(), 700));
         pointer.release(QPoint(900, 800));
         QVERIFY(!window->dragging());
         pointer.move(QPoint(100, 100));
         QCOMPARE(window->stripTop(), 700);
+    }
+
+    // The embedded pages of each set, dragged through from above the first page to below the
+    // last: every view shows what the strip composed from the generator's pictures shows there,
+    // and only the pages in view and beside it are kept.
+    void dragThroughEveryPageShowsTheStrip_data() {
+        QTest::addColumn<int>("scale");
+        QTest::newRow("1x") << 1;
+        QTest::newRow("2x") << 2;
+    }
+
+    void dragThroughEveryPageShowsTheStrip() {
+        QFETCH(int, scale);
+        const QImage strip =
+            testsupport::stripOf([scale](int page) { return pagePicture(page, scale); }, scale);
+        HelpWindow embedded({}, scale);
+        embedded.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&embedded));
+        Pointer pointer(embedded);
+        pointer.drag(QPoint(100, 10), QPoint(100, 310));
+        QStringList wrong;
+        // Until a press below the last page starts no drag.
+        for (pointer.press(QPoint(100, 540)); embedded.dragging();
+             pointer.press(QPoint(100, 540))) {
+            for (int y = 540 - 45; y >= 0; y -= 45) {
+                pointer.move(QPoint(100, y));
+                const qint64 top = embedded.stripTop();
+                if (shownPixels(embedded.pageArea(), scale) != expectedView(strip, top))
+                    wrong << QStringLiteral("view at %1").arg(top);
+                int first = LastPage + 1;
+                int last = 0;
+                for (int page = FirstPage; page <= LastPage; ++page) {
+                    const qint64 pageTop = top + (page - 1) * 920;
+                    if (pageTop < 550 && pageTop + 900 > 0) {
+                        first = std::min(first, page);
+                        last = page;
+                    }
+                }
+                for (int page = FirstPage; page <= LastPage; ++page) {
+                    const bool inView = page >= first && page <= last;
+                    const bool near = page >= first - 1 && page <= last + 1;
+                    const bool kept = embedded.pageCache().isKept(page);
+                    if ((inView && !kept) || (kept && !near && first <= last))
+                        wrong << QStringLiteral("page %1 at %2").arg(page).arg(top);
+                }
+            }
+            pointer.release(QPoint(100, 0));
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 5).join(QStringLiteral(", "))));
     }
 
     void goingToAMissingPageShowsAMessage() {
@@ -362,11 +420,11 @@ private slots:
             QCOMPARE(box.standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
             box.button(QMessageBox::Ok)->click();
         });
-        const QImage before = window->pageImage();
+        const QImage before = shownPixels(window->pageArea());
         window->goToPage(11);
         QVERIFY(shown);
         QCOMPARE(window->stripTop(), 0);
-        QCOMPARE(window->pageImage(), before);
+        QCOMPARE(shownPixels(window->pageArea()), before);
 
         QString said;
         window->message = [&said](QWidget*, const QString& text) { said = text; };

@@ -1,6 +1,6 @@
 #include "pagefile.h"
 
-#include "helpview/packedpage.h"
+#include "packedpage/packedpage.h"
 
 #include <QFile>
 #include <QPainter>

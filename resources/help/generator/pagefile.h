@@ -5,9 +5,9 @@
 
 namespace quelvara {
 
-// Writes a page packed as the viewer copies it into its strip (helpview/packedpage.h). Opaque
-// pages keep every pixel as the PNG has it; anything translucent is laid on white first, as the
-// strip would show it.
+// Writes a page packed as the viewer unpacks it (packedpage/packedpage.h). Opaque pages keep
+// every pixel as the PNG has it; anything translucent is laid on white first, as the viewer
+// would show it.
 bool savePagePixels(const QImage& page, const QString& path);
 
 } // namespace quelvara
