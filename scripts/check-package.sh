@@ -67,7 +67,8 @@ echo "Depends: $depends"
 # What the programs load without linking it, and libraries dpkg-shlibdeps must have found.
 missing=()
 for pkg in qt6-qpa-plugins qt6-wayland fonts-liberation fonts-dejavu-core fonts-dejavu-extra \
-  libqt6widgets6 libxlsxwriter4 libqt6printsupport6 libcups2; do
+  libqt6widgets6 libxlsxwriter4 libqt6printsupport6 libcups2 liborcus-0.17-0 libixion-0.17-0 \
+  libzip4; do
   grep -qE "(^|, )$pkg( |,|$)" <<<"$depends" || missing+=("$pkg")
 done
 if [ ${#missing[@]} -ne 0 ]; then
