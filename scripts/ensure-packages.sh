@@ -5,7 +5,7 @@
 quelvara_run_packages=(
   cmake ninja-build g++ dpkg-dev
   qt6-base-dev qt6-translations-l10n qt6-wayland libxcb1-dev libzstd-dev
-  fonts-liberation fonts-dejavu-core fonts-dejavu-extra
+  fonts-liberation fonts-dejavu-core fonts-dejavu-extra librsvg2-bin
 )
 # What the tests, benchmarks, fuzzers and package checks add.
 quelvara_test_packages=(
