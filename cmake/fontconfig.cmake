@@ -67,6 +67,10 @@ foreach(rule IN LISTS quelvara_font_rules)
   string(APPEND QUELVARA_FONT_RULES "  <include ignore_missing=\"yes\">${rule}</include>\n")
 endforeach()
 
+# A private cache: never the user's. Whoever reads it runs without SOURCE_DATE_EPOCH, which
+# package builds export: fontconfig dates its caches no later than that, so with a font folder
+# newer than the changelog every process would write the cache again, and one under a file size
+# limit (the exporter's tests) would say so on its error output.
 set(QUELVARA_FONT_CACHE ${CMAKE_BINARY_DIR}/fontconfig/cache)
 set(QUELVARA_FONTCONFIG_FILE ${CMAKE_BINARY_DIR}/fontconfig/fonts.conf)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/fonts.conf.in ${QUELVARA_FONTCONFIG_FILE} @ONLY)

@@ -145,7 +145,7 @@ fi
 echo "lintian -I -E --pedantic ${changes##*/}:"
 lint=$(lintian -I -E --pedantic --show-overrides "$changes" 2>&1 | grep -v '^running with root privileges' || true)
 [ -z "$lint" ] || printf '%s\n' "$lint"
-if grep -qv '^O: ' <<<"$lint"; then
+if grep -qE '^[A-Z]: ' <<<"$lint" && grep -E '^[A-Z]: ' <<<"$lint" | grep -qvE '^[ON]: '; then
   echo "FAIL: lintian says more than the overrides in debian/" >&2
   exit 1
 fi

@@ -13,6 +13,7 @@ quelvara_test_packages=(
   clang-14 libclang-rt-14-dev clang-format-14
   xvfb xauth xdotool weston
   desktop-file-utils appstream poppler-utils lintian mandoc man-db
+  build-essential debhelper debootstrap
 )
 
 # ensure_run_packages [MORE...]: the run set and MORE; ensure_packages [MORE...]: all of it.
@@ -24,9 +25,16 @@ ensure_run_packages() {
     fi
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Instalando: ${missing[*]}"
   local sudo=() log
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "Faltan paquetes y no hay root ni sudo para instalarlos. Como root, ejecute:" >&2
+      echo "apt-get install --no-install-recommends ${missing[*]}" >&2
+      exit 1
+    fi
+    sudo=(sudo)
+  fi
+  echo "Instalando: ${missing[*]}"
   log=$(mktemp)
   if ! "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive sh -c \
     'apt-get -o DPkg::Lock::Timeout=300 update -qq &&
