@@ -49,8 +49,10 @@ build_package() {
   }
 }
 
-first=$packages/first
+# Both copies first, so an edit made while the first builds cannot tell them apart.
+first=$packages/first second=$packages/second-build
 copy_sources "$first"
+copy_sources "$second"
 echo "Building the package in ${first#"$repo"/}${nocheck:+ (nocheck)}"
 build_package "$first" "$nocheck"
 deb=$(ls "$first"/quelvara_*_*.deb)
@@ -92,8 +94,6 @@ CONF
 echo "extra fonts: $(ls "$fonts/family" | wc -l) faces in ${fonts#"$repo"/}/family; there" \
   "\"Liberation Sans\" is $(FONTCONFIG_FILE=$fonts/fonts.conf fc-match -f '%{file}' 'Liberation Sans')"
 
-second=$packages/second-build
-copy_sources "$second"
 echo "Building the package again in ${second#"$repo"/}, with the extra fonts (nocheck)"
 FONTCONFIG_FILE=$fonts/fonts.conf build_package "$second" nocheck
 for file in "$deb" "$dbgsym"; do
