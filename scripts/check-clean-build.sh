@@ -7,7 +7,7 @@
 # Usage: scripts/check-clean-build.sh [--keep] [--nocheck] CHROOT_FOLDER
 #   CHROOT_FOLDER must not exist yet, and is removed afterwards unless --keep is given.
 set -euo pipefail
-keep= nocheck=
+keep='' nocheck=''
 while [ $# -gt 1 ]; do
   case $1 in
     --keep) keep=1; shift ;;
@@ -67,7 +67,8 @@ upstream=${version%-*}
 build=$chroot/build
 mkdir -p "$build/quelvara"
 git ls-files -z --cached --others --exclude-standard |
-  xargs -0 cp --parents -t "$build/quelvara" 2>/dev/null || true
+  while IFS= read -r -d '' file; do [ ! -e "$file" ] || printf '%s\0' "$file"; done |
+  xargs -0 cp --parents -t "$build/quelvara"
 tar -C "$build" --exclude=quelvara/debian --sort=name --owner=0 --group=0 --numeric-owner \
   --mtime=@"$(dpkg-parsechangelog -l debian/changelog -S Timestamp)" \
   -cJf "$build/quelvara_$upstream.orig.tar.xz" quelvara
@@ -75,13 +76,15 @@ tar -C "$build" --exclude=quelvara/debian --sort=name --owner=0 --group=0 --nume
 in_chroot() { chroot "$chroot" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C.UTF-8 "$@"; }
 echo "Installing the Build-Depends in the chroot"
 in_chroot sh -c 'apt-get update -qq && cd /build/quelvara &&
-  DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq --no-install-recommends . ' \
+  DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq --no-install-recommends ./' \
   >"$build/build-dep.log" 2>&1 || { tail -n 30 "$build/build-dep.log" >&2; exit 1; }
 echo "chroot: $(in_chroot dpkg-query -W -f='.\n' | wc -l) packages installed"
 
 echo "Building the source and binary packages in the chroot${nocheck:+ (nocheck)}"
 built=$(date +%s)
+# The job pools of a shared machine pass in; they change no output.
 in_chroot sh -c "cd /build/quelvara && DEB_BUILD_OPTIONS='parallel=$(nproc) $nocheck' \
+  QUELVARA_COMPILE_JOBS='${QUELVARA_COMPILE_JOBS:-}' QUELVARA_LINK_JOBS='${QUELVARA_LINK_JOBS:-}' \
   dpkg-buildpackage -us -uc" >"$build/build.log" 2>&1 || {
   tail -n 60 "$build/build.log" >&2
   echo "FAIL: the build in the chroot failed" >&2
