@@ -22,13 +22,15 @@ repo=$PWD
 [ "$(id -u)" -eq 0 ] || { echo "FAIL: a chroot needs root" >&2; exit 1; }
 [ ! -e "$chroot" ] || { echo "FAIL: $chroot exists already" >&2; exit 1; }
 host_deb=$(ls "$repo"/build/package/first/quelvara_*_*.deb 2>/dev/null || true)
-[ -n "$host_deb" ] || { echo "FAIL: no host build to compare with: run scripts/check-package.sh first" >&2; exit 1; }
+host_buildinfo=$(ls "$repo"/build/package/first/quelvara_*_*.buildinfo 2>/dev/null || true)
+[ -n "$host_deb" ] && [ -n "$host_buildinfo" ] ||
+  { echo "FAIL: no host build to compare with: run scripts/check-package.sh first" >&2; exit 1; }
 command -v debootstrap >/dev/null || { echo "FAIL: debootstrap is missing" >&2; exit 1; }
 start=$(date +%s)
 
 # The first bookworm mirror of the machine's sources, one-line or deb822.
 mirror=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-  awk '$1 == "deb" && $3 == "bookworm" { print $2; exit }')
+  awk '$1 == "deb" && $3 == "bookworm" { print $2; exit }' || true)
 if [ -z "$mirror" ]; then
   mirror=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '
     /^$/ { if (suites ~ /(^| )bookworm( |$)/ && uris != "") { print uris; exit } uris = suites = "" }
@@ -46,6 +48,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
+mkdir -p "$(dirname "$chroot")"
 echo "debootstrap --variant=minbase bookworm from $mirror"
 debootstrap --variant=minbase bookworm "$chroot" "$mirror" >"$chroot.debootstrap.log" 2>&1 || {
   tail -n 30 "$chroot.debootstrap.log" >&2
@@ -78,6 +81,30 @@ echo "Installing the Build-Depends in the chroot"
 in_chroot sh -c 'apt-get update -qq && cd /build/quelvara &&
   DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq --no-install-recommends ./' \
   >"$build/build-dep.log" 2>&1 || { tail -n 30 "$build/build-dep.log" >&2; exit 1; }
+# The host's versions of those packages, as its .buildinfo records them, wherever the archive
+# still has them: the point release and the security suite ship different C library headers, which
+# change the debug information and with it the build id in the programs.
+mapfile -t recorded < <(awk '/^Installed-Build-Depends:/ { on = 1; next }
+  on && /^ / { gsub(/[ ,]/, ""); sub(/\(=/, "="); sub(/\)$/, ""); print; next } on { exit }' "$host_buildinfo")
+pins=() unavailable=()
+for entry in "${recorded[@]}"; do
+  name=${entry%%=*} version=${entry#*=}
+  # Only what the Build-Depends brought: the host's list also names what it has installed for
+  # alternatives (another compiler, other fonts).
+  installed=$(in_chroot dpkg-query -W -f='${db:Status-Status} ${Version}' "$name" 2>/dev/null || true)
+  case $installed in "installed $version" | "") continue ;; installed\ *) ;; *) continue ;; esac
+  if in_chroot apt-cache madison "$name" | awk -F' [|] ' '{ print $2 }' | grep -qxF "$version"; then
+    pins+=("$entry")
+  else
+    unavailable+=("$entry")
+  fi
+done
+if [ ${#pins[@]} -ne 0 ]; then
+  echo "As on the host: ${pins[*]}"
+  in_chroot env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --allow-downgrades \
+    --no-install-recommends "${pins[@]}" >"$build/pins.log" 2>&1 || { tail -n 30 "$build/pins.log" >&2; exit 1; }
+fi
+[ ${#unavailable[@]} -eq 0 ] || echo "No longer in the archive, left as they are: ${unavailable[*]}"
 echo "chroot: $(in_chroot dpkg-query -W -f='.\n' | wc -l) packages installed"
 
 echo "Building the source and binary packages in the chroot${nocheck:+ (nocheck)}"
@@ -95,8 +122,16 @@ clean_deb=$build/${host_deb##*/}
 echo "chroot build: $(($(date +%s) - built)) s to build, $(($(date +%s) - start)) s in all"
 echo "chroot: ${clean_deb##*/} sha256 $(sha256sum "$clean_deb" | cut -c1-64)"
 echo "host:   ${host_deb##*/} sha256 $(sha256sum "$host_deb" | cut -c1-64)"
+host_dbgsym=$(ls "$repo"/build/package/first/quelvara-dbgsym_*_*.deb)
+cmp -s "$build/${host_dbgsym##*/}" "$host_dbgsym" ||
+  echo "note: the -dbgsym differs from the host's" >&2
 if ! cmp -s "$clean_deb" "$host_deb"; then
   echo "FAIL: the chroot's package differs from the host's" >&2
+  for part in "$clean_deb" "$host_deb"; do
+    rm -rf "$part.tree" && mkdir -p "$part.tree" && dpkg-deb -R "$part" "$part.tree"
+  done
+  diff -rq "$clean_deb.tree" "$host_deb.tree" >&2 || true
+  rm -rf "$clean_deb.tree" "$host_deb.tree"
   exit 1
 fi
 echo "clean build: the chroot's package is byte for byte the host's"
