@@ -1,58 +1,105 @@
 #!/usr/bin/env bash
-# Builds the Debian package and its debug-symbols package, twice, in two build folders, and
-# checks the bytes are the same; checks what the package depends on, that lintian finds no
-# error or warning in either, that the programs are hardened and their debug information is in
-# the second package, and that the manual pages are clean and name every option of the exporter.
-# Then installs the package with apt, starts the installed programs under Xvfb and removes what
-# that install added again, leaving the machine as it was.
+# Builds the Debian package the way a distribution does (dpkg-buildpackage from debian/), twice,
+# in two source folders, the second with an extra font family in the environment's fontconfig,
+# and checks both give the same bytes; lints what the build made (the .changes with the package,
+# its -dbgsym and the .buildinfo); checks what the package depends on, that the programs are
+# hardened, that their compressed debug information is in the -dbgsym, and that the manual pages
+# are clean and name every option of the exporter. Then installs the package with apt, starts the
+# installed programs under Xvfb and removes what that install added again, leaving the machine
+# as it was.
 # The install step needs root or password-less sudo; without either it is skipped, and says so.
-# Usage: scripts/check-package.sh [--with-rival PACKAGE]
+# Usage: scripts/check-package.sh [--nocheck] [--with-rival PACKAGE]
+#   --nocheck: the first build runs no tests either (CI has run them on the same sources).
 set -euo pipefail
 rival=
-[ "${1:-}" != --with-rival ] || rival=${2:?--with-rival needs a package}
+nocheck=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --nocheck) nocheck=nocheck; shift ;;
+    --with-rival) rival=${2:?--with-rival needs a package}; shift 2 ;;
+    *) echo "Usage: scripts/check-package.sh [--nocheck] [--with-rival PACKAGE]" >&2; exit 2 ;;
+  esac
+done
 cd "$(dirname "$0")/.."
+repo=$PWD
 source scripts/ensure-packages.sh
 ensure_packages
 
-# pack BUILD_FOLDER: the packages of that folder, in BUILD_FOLDER/package.
-pack() {
-  local out=$PWD/$1/package
-  rm -rf "$out"
-  cpack --config "$1/CPackConfig.cmake" -B "$out" >"$out.log" 2>&1 || {
-    cat "$out.log" >&2
+packages=$repo/build/package
+rm -rf "$packages"
+mkdir -p "$packages"
+
+# copy_sources FOLDER: the tree's files, committed or not (git's ignored ones left out), as
+# FOLDER/quelvara, where dpkg-buildpackage puts what it makes beside it.
+copy_sources() {
+  mkdir -p "$1/quelvara"
+  git -C "$repo" ls-files -z --cached --others --exclude-standard |
+    (cd "$repo" && xargs -0 cp --parents -t "$1/quelvara" 2>/dev/null || true)
+  [ -x "$1/quelvara/debian/rules" ] || { echo "FAIL: no debian/rules copied to $1" >&2; exit 1; }
+}
+# build_package FOLDER [DEB_BUILD_OPTIONS]: dpkg-buildpackage -us -uc -b in FOLDER/quelvara.
+build_package() {
+  local jobs
+  jobs=$(nproc)
+  (cd "$1/quelvara" &&
+    DEB_BUILD_OPTIONS="parallel=$jobs ${2:-}" dpkg-buildpackage -us -uc -b >"$1/build.log" 2>&1) || {
+    tail -n 80 "$1/build.log" >&2
+    echo "FAIL: dpkg-buildpackage failed in $1 (log: $1/build.log)" >&2
     exit 1
   }
 }
-configure_preset default
-cmake --build --preset default
-pack build/default
-out=$PWD/build/default/package
-deb=$(ls "$out"/quelvara_*.deb)
-dbgsym=$(ls "$out"/quelvara-dbgsym_*.ddeb)
+
+# Both copies first, so an edit made while the first builds cannot tell them apart.
+first=$packages/first second=$packages/second-build
+copy_sources "$first"
+copy_sources "$second"
+echo "Building the package in ${first#"$repo"/}${nocheck:+ (nocheck)}"
+build_package "$first" "$nocheck"
+deb=$(ls "$first"/quelvara_*_*.deb)
+dbgsym=$(ls "$first"/quelvara-dbgsym_*_*.deb)
+changes=$(ls "$first"/quelvara_*_*.changes)
 for file in "$deb" "$dbgsym"; do
-  echo "package: ${file#"$PWD"/} ($(stat -c %s "$file") bytes, sha256 $(sha256sum "$file" | cut -c1-64))"
+  echo "package: ${file#"$repo"/} ($(stat -c %s "$file") bytes, sha256 $(sha256sum "$file" | cut -c1-64))"
 done
 
-# The same sources built in a second folder, with another path, give the same bytes.
-# It takes the first folder's job pools and compiler launcher, which change no output, and lies
-# as deep as the first: a compiler cache with a base folder names sources relative to the build
-# folder.
-twin=build/reproduced
-settings=()
-for name in QUELVARA_COMPILE_JOBS QUELVARA_LINK_JOBS CMAKE_CXX_COMPILER_LAUNCHER; do
-  value=$(sed -n "s/^$name:[A-Z]*=//p" build/default/CMakeCache.txt)
-  [ -z "$value" ] || settings+=("-D$name=$value")
-done
-configure_preset default -B "$twin" "${settings[@]}"
-cmake --build "$twin" --target Quelvara helpview quelvara-export quelvara-compressed >"$twin.log" 2>&1 || {
-  cat "$twin.log" >&2
-  exit 1
-}
-pack "$twin"
+# The second build: another folder and another font. A family the build does not depend on is
+# copied to a private folder and added to the fontconfig the environment names; the build's own
+# fontconfig file must keep it out of every drawn image. Liberation 2 is the one that matters:
+# the same family names as fonts-liberation, other glyphs, and the higher version fontconfig
+# prefers.
+fonts=$packages/extra-fonts
+mkdir -p "$fonts/download"
+if (cd "$fonts/download" && apt-get download -qq fonts-liberation2 >/dev/null 2>&1); then
+  dpkg-deb -x "$fonts"/download/fonts-liberation2_*.deb "$fonts/unpacked"
+  mkdir -p "$fonts/family"
+  find "$fonts/unpacked" -name '*.ttf' -exec cp -t "$fonts/family" {} +
+else
+  # Offline: any installed family outside the font packages the build depends on.
+  mapfile -t own < <(dpkg-query -L fonts-liberation fonts-dejavu-core fonts-dejavu-extra)
+  mkdir -p "$fonts/family"
+  while IFS= read -r font; do
+    printf '%s\n' "${own[@]}" | grep -qxF "$font" || cp "$font" "$fonts/family/"
+  done < <(find /usr/share/fonts -name '*.[ot]tf' | sort | head -n 20)
+fi
+[ -n "$(ls -A "$fonts/family")" ] || { echo "FAIL: no extra font family to build with" >&2; exit 1; }
+cat >"$fonts/fonts.conf" <<CONF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <dir>$fonts/family</dir>
+  <cachedir>$fonts/cache</cachedir>
+</fontconfig>
+CONF
+echo "extra fonts: $(ls "$fonts/family" | wc -l) faces in ${fonts#"$repo"/}/family; there" \
+  "\"Liberation Sans\" is $(FONTCONFIG_FILE=$fonts/fonts.conf fc-match -f '%{file}' 'Liberation Sans')"
+
+echo "Building the package again in ${second#"$repo"/}, with the extra fonts (nocheck)"
+FONTCONFIG_FILE=$fonts/fonts.conf build_package "$second" nocheck
 for file in "$deb" "$dbgsym"; do
-  other=$twin/package/${file##*/}
+  other=$second/${file##*/}
   if ! cmp -s "$file" "$other"; then
-    echo "FAIL: ${file##*/} differs when built in $twin: not reproducible" >&2
+    echo "FAIL: ${file##*/} differs when built in $second with other fonts: not reproducible" >&2
     for part in "$file" "$other"; do
       mkdir -p "$part.tree" && dpkg-deb -R "$part" "$part.tree"
     done
@@ -60,37 +107,50 @@ for file in "$deb" "$dbgsym"; do
     exit 1
   fi
 done
-echo "reproducible: both packages are byte for byte the same when built in $twin"
+echo "reproducible: both packages are byte for byte the same when built in ${second#"$repo"/} with the extra fonts"
 
-depends=$(dpkg-deb -f "$deb" Depends)
+fields() { dpkg-deb -f "$deb" "$1"; }
+depends=$(fields Depends) recommends=$(fields Recommends) built_using=$(fields Built-Using)
 echo "Depends: $depends"
-# What the programs load without linking it, and libraries dpkg-shlibdeps must have found.
+echo "Recommends: $recommends"
+echo "Built-Using: $built_using"
+has() { grep -qE "(^|, )$2( |,|$)" <<<"$1"; }
+# What the programs load without linking it (the print system's library is opened at the first
+# print), and libraries dpkg-shlibdeps must have found.
 missing=()
-for pkg in qt6-qpa-plugins qt6-wayland fonts-liberation fonts-dejavu-core fonts-dejavu-extra \
-  libqt6widgets6 libxlsxwriter4 libqt6printsupport6 libcups2 liborcus-0.17-0 libixion-0.17-0 \
-  libzip4; do
-  grep -qE "(^|, )$pkg( |,|$)" <<<"$depends" || missing+=("$pkg")
+for pkg in qt6-qpa-plugins fonts-liberation fonts-dejavu-core fonts-dejavu-extra libqt6widgets6 \
+  libqt6printsupport6 libcups2 libxlsxwriter4 liborcus-0.17-0 libixion-0.17-0 libzip4; do
+  has "$depends" "$pkg" || missing+=("$pkg")
 done
 if [ ${#missing[@]} -ne 0 ]; then
   echo "FAIL: the package does not depend on: ${missing[*]}" >&2
   exit 1
 fi
-# Qt's Spanish catalogue is carried inside the programs; its 13 MB package is not needed.
-if grep -qE "(^|, )qt6-translations-l10n( |,|$)" <<<"$depends"; then
+# The programs start on X11 without the Wayland plugin, and say so where neither starts.
+if has "$depends" qt6-wayland || ! has "$recommends" qt6-wayland; then
+  echo "FAIL: qt6-wayland is not a Recommends only" >&2
+  exit 1
+fi
+# Qt's Spanish catalogue is carried inside the programs, and its source named.
+if has "$depends" qt6-translations-l10n; then
   echo "FAIL: the package depends on qt6-translations-l10n" >&2
   exit 1
 fi
+catalogue_source=$(dpkg-query -W -f='${source:Package} (= ${source:Version})' qt6-translations-l10n)
+if [ "$built_using" != "$catalogue_source" ]; then
+  echo "FAIL: Built-Using is \"$built_using\", not \"$catalogue_source\"" >&2
+  exit 1
+fi
 
-# Informational tags may stay; packaging/debian/lintian-overrides says why each override is there.
-for file in "$deb" "$dbgsym"; do
-  echo "lintian ${file##*/}:"
-  lintian --fail-on error,warning --display-info --show-overrides "$file" 2>&1 |
-    grep -v '^running with root privileges' || true
-  lintian --fail-on error,warning "$file" >/dev/null 2>&1 || {
-    echo "FAIL: lintian finds errors or warnings in ${file##*/}" >&2
-    exit 1
-  }
-done
+# Everything lintian says, pedantic and experimental included, must be an override in debian/
+# (each with its reason there).
+echo "lintian -I -E --pedantic ${changes##*/}:"
+lint=$(lintian -I -E --pedantic --show-overrides "$changes" 2>&1 | grep -v '^running with root privileges' || true)
+[ -z "$lint" ] || printf '%s\n' "$lint"
+if grep -qE '^[A-Z]: ' <<<"$lint" && grep -E '^[A-Z]: ' <<<"$lint" | grep -qvE '^[ON]: '; then
+  echo "FAIL: lintian says more than the overrides in debian/" >&2
+  exit 1
+fi
 
 # lintian reports hardening only as information, so the programs are read here: position
 # independent, bound now with read-only relocations, stack protector and fortified calls.
@@ -115,7 +175,7 @@ for binary in "$unpacked"/usr/bin/*; do
     hardened=1
   fi
 done
-# Stripped here, their debug information in the debug-symbols package under their build id.
+# Stripped here, their debug information in the -dbgsym under their build id, compressed.
 debug=$(mktemp -d)
 dpkg-deb -x "$dbgsym" "$debug"
 for binary in "$unpacked"/usr/bin/*; do
@@ -129,19 +189,23 @@ for binary in "$unpacked"/usr/bin/*; do
     echo "FAIL: $name is not stripped" >&2
     hardened=1
   elif [ -z "$id" ] || ! grep -q '\.debug_info' <<<"$debug_sections"; then
-    echo "FAIL: the debug-symbols package has no debug information for $name (build id ${id:-none})" >&2
+    echo "FAIL: the -dbgsym has no debug information for $name (build id ${id:-none})" >&2
+    hardened=1
+  elif ! grep -E '\.debug_info .* [A-Z]*C[A-Z]* ' <<<"$debug_sections" >/dev/null; then
+    echo "FAIL: the debug information of $name is not compressed" >&2
     hardened=1
   else
-    echo "debug symbols: $name in ${symbols#"$debug"}"
+    echo "debug symbols: $name in ${symbols#"$debug"}, compressed"
   fi
 done
-rm -rf "$unpacked" "$debug"
+echo "debug package: ${dbgsym##*/}, installed size $(dpkg-deb -f "$dbgsym" Installed-Size) KiB"
+rm -rf "$debug"
 [ $hardened -eq 0 ] || exit 1
 
 # The manual pages: clean for mandoc and man, and every option the exporter's --help lists
 # is in both languages' pages.
 man_status=0
-options=$(build/default/bin/quelvara-export --help | grep -oE '(^|[ ,])--?[a-z][a-z-]*' |
+options=$("$unpacked/usr/bin/quelvara-export" --help | grep -oE '(^|[ ,])--?[a-z][a-z-]*' |
   sed 's/^[ ,]*//' | sort -u)
 for page in docs/man/*.1 docs/man/es/*.1; do
   lint=$( (mandoc -Tlint "$page"; LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) 2>&1 || true)
@@ -158,6 +222,7 @@ for page in docs/man/*.1 docs/man/es/*.1; do
     }
   done
 done
+rm -rf "$unpacked"
 [ $man_status -eq 0 ] || exit 1
 echo "manual pages: mandoc and man find nothing; the exporter's pages name $(tr '\n' ' ' <<<"$options")"
 

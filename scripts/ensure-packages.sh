@@ -9,6 +9,7 @@ quelvara_run_packages=(
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra
   pkg-config libxlsxwriter-dev zlib1g-dev
   libcups2-dev
+  fonts-liberation fonts-dejavu-core fonts-dejavu-extra librsvg2-bin
 )
 # What the tests, benchmarks, fuzzers and package checks add.
 quelvara_test_packages=(
@@ -18,6 +19,7 @@ quelvara_test_packages=(
   desktop-file-utils appstream poppler-utils lintian mandoc man-db
   python3-openpyxl
   cups-daemon cups-client
+  build-essential debhelper debootstrap
 )
 
 # ensure_run_packages [MORE...]: the run set and MORE; ensure_packages [MORE...]: all of it.
@@ -29,9 +31,16 @@ ensure_run_packages() {
     fi
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Instalando: ${missing[*]}"
   local sudo=() log
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "Faltan paquetes y no hay root ni sudo para instalarlos. Como root, ejecute:" >&2
+      echo "apt-get install --no-install-recommends ${missing[*]}" >&2
+      exit 1
+    fi
+    sudo=(sudo)
+  fi
+  echo "Instalando: ${missing[*]}"
   log=$(mktemp)
   if ! "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive sh -c \
     'apt-get -o DPkg::Lock::Timeout=300 update -qq &&

@@ -7,6 +7,22 @@ build=$1 version=$2
 shift 2
 programs=("$@")
 
+# desktop-file-validate and appstreamcli are declared for the tests (debian/control, the test
+# packages of scripts/ensure-packages.sh); only outside CI may they be missing, and then the
+# check is skipped (exit 77), saying why.
+missing=()
+for tool in desktop-file-validate appstreamcli; do
+  command -v "$tool" >/dev/null || missing+=("$tool")
+done
+if [ ${#missing[@]} -ne 0 ]; then
+  if [ -n "${CI:-}" ]; then
+    echo "FAIL: ${missing[*]} missing, which the tests declare" >&2
+    exit 1
+  fi
+  echo "SKIPPED: ${missing[*]} missing (desktop-file-utils, appstream)"
+  exit 77
+fi
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -31,10 +47,10 @@ png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4 "x" $7 * 256
 
 desktop_key() { sed -n "s/^$2=//p" "$1" | head -n 1; }
 
+# Only the programs' own files: what a Debian package adds comes from debian/.
 expected=(share/metainfo/example.quelvara.Quelvara.metainfo.xml bin/quelvara-export
-  share/doc/quelvara/copyright share/doc/quelvara/changelog.Debian.gz
-  share/doc/quelvara/README.md share/doc/quelvara/changelog.gz
-  share/lintian/overrides/quelvara)
+  share/doc/quelvara/LICENSE)
+icon_sizes=(16 22 24 32 48 64 128 256)
 # Manual pages, English and Spanish, for the exporter and every program.
 for page in quelvara-export "${programs[@]}"; do
   expected+=("share/man/man1/$page.1.gz" "share/man/es/man1/$page.1.gz")
@@ -45,9 +61,8 @@ for program in "${programs[@]}"; do
   id=$(app_id "$program")
   binary=bin/$program
   desktop=share/applications/$id.desktop
-  png=share/icons/hicolor/48x48/apps/$id.png
   svg=share/icons/hicolor/scalable/apps/$id.svg
-  expected+=("$binary" "$desktop" "$png" "$svg")
+  expected+=("$binary" "$desktop" "$svg")
 
   [ -x "$prefix/$binary" ] || fail "$binary is not installed"
   if readelf -d "$prefix/$binary" 2>/dev/null | grep -qE 'RPATH|RUNPATH'; then
@@ -60,11 +75,16 @@ for program in "${programs[@]}"; do
   else
     fail "$desktop is not installed"
   fi
-  if [ -f "$prefix/$png" ]; then
-    [ "$(png_size "$prefix/$png")" = 48x48 ] || fail "$png is $(png_size "$prefix/$png"), not 48x48"
-  else
-    fail "$png is not installed"
-  fi
+  for size in "${icon_sizes[@]}"; do
+    png=share/icons/hicolor/${size}x$size/apps/$id.png
+    expected+=("$png")
+    if [ -f "$prefix/$png" ]; then
+      [ "$(png_size "$prefix/$png")" = "${size}x$size" ] ||
+        fail "$png is $(png_size "$prefix/$png"), not ${size}x$size"
+    else
+      fail "$png is not installed"
+    fi
+  done
   grep -q '<svg[^>]*viewBox=' "$prefix/$svg" 2>/dev/null || fail "$svg is missing or not a scalable SVG"
 done
 
