@@ -15,7 +15,8 @@ inline constexpr int MaxCopies = 999;
 struct ExportJob {
     std::vector<std::string> inputs;
     std::string output;
-    QString title; // what the file says it holds, where its format keeps a title
+    QString title;  // what the file says it holds, where its format keeps a title
+    int sheet = -1; // with -d, the one sheet of the one workbook it holds; else every table
 };
 
 // The exporter's command line. File names are kept as the bytes argv holds, so any name the

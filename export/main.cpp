@@ -71,6 +71,8 @@ int main(int argc, char** argv) {
         return printed == WorkFileExporter::Done ? 0 : complain(printed, printer.error());
     }
     const WorkFileExporter::Outcome outcome = exporter.run(options);
+    for (const QString& warning : exporter.warnings())
+        complain(0, QStringLiteral("aviso: ") + warning);
     if (outcome != WorkFileExporter::Done)
         return complain(outcome, exporter.error());
     return 0;

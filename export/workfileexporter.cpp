@@ -40,7 +40,10 @@ bool WorkFileExporter::isFolder(const std::string& path) const {
     return files.fstatat(AT_FDCWD, path.c_str(), &status, 0) == 0 && S_ISDIR(status.st_mode);
 }
 
-WorkFileExporter::Outcome WorkFileExporter::run(const ExportOptions& options) {
+WorkFileExporter::Outcome WorkFileExporter::run(const ExportOptions& given) {
+    ExportOptions options = given;
+    if (const int code = sheets.read(options))
+        return fail(Outcome(code), sheets.problem);
     const auto makeJob = [&](std::size_t index) {
         JobResult result;
         result.outcome = make(options.jobs[index], options, result.bytes);
@@ -87,6 +90,11 @@ WorkFileExporter::Outcome WorkFileExporter::make(const ExportJob& job, const Exp
                                                  QByteArray& bytes) {
     const std::unique_ptr<TableWriter> writer = options.format->writer(job.title);
     for (const std::string& input : job.inputs) {
+        if (sheets.holds(input)) {
+            if (const Outcome added = addSheets(job, input, *writer, options.scale); added != Done)
+                return added;
+            continue;
+        }
         if (const Outcome drawable = readDrawable(input, options.scale); drawable != Done)
             return drawable;
         writer->nameNext(shownName(workNameOf(input)));
@@ -151,15 +159,38 @@ WorkFileExporter::Outcome WorkFileExporter::read(const std::string& workFile) {
     return Done;
 }
 
+WorkFileExporter::Outcome WorkFileExporter::addSheets(const ExportJob& job,
+                                                      const std::string& input, TableWriter& writer,
+                                                      int scale) {
+    const std::vector<SheetTable>& tables = sheets.tablesOf(input).tables;
+    for (std::size_t sheet = 0; sheet < tables.size(); ++sheet) {
+        if (job.sheet >= 0 && std::size_t(job.sheet) != sheet)
+            continue;
+        core.timetable() = tables[sheet].table;
+        const QString name = shownName(tables[sheet].name);
+        const QString shown = QStringLiteral("la hoja «%1» de %2").arg(name, shownName(input));
+        if (const Outcome drawable = checkDrawable(shown, scale); drawable != Done)
+            return drawable;
+        writer.nameNext(name);
+        if (!writer.add(core, scale))
+            return fail(Refused, QStringLiteral("no hay memoria para dibujar %1").arg(shown));
+    }
+    return Done;
+}
+
 WorkFileExporter::Outcome WorkFileExporter::readDrawable(const std::string& workFile, int scale) {
     if (const Outcome outcome = read(workFile); outcome != Done)
         return outcome;
+    return checkDrawable(shownName(workFile), scale);
+}
+
+WorkFileExporter::Outcome WorkFileExporter::checkDrawable(const QString& shown, int scale) {
     const ExportSize size = exportSize(core.timetable(), scale);
     if (size.drawable())
         return Done;
     return fail(Refused, QStringLiteral("no se puede dibujar %1: la tabla mediría %2 × %3 "
                                         "píxeles, y se admiten de 1 a %4 de lado")
-                             .arg(shownName(workFile))
+                             .arg(shown)
                              .arg(size.width)
                              .arg(size.height)
                              .arg(MaxExportSide));

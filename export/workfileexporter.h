@@ -3,6 +3,7 @@
 #include "editor/editorcore.h"
 #include "export/exportoptions.h"
 #include "export/forkedjobs.h"
+#include "export/sheetinputs.h"
 #include "files/atomicfile.h"
 #include "files/filesystem.h"
 
@@ -12,6 +13,8 @@
 #include <vector>
 
 namespace quelvara {
+
+class TableWriter;
 
 // Turns work files into the picture "Exportar a Bitmap Cortado" makes right after "Leer" of
 // each, through the same editor core, with no window. Every input is read and drawn before
@@ -35,6 +38,8 @@ public:
     Outcome run(const ExportOptions& options);
     // On anything but Done, why.
     const QString& error() const { return message; }
+    // What reading spreadsheets changed on the way (texts cut, characters a table cannot hold).
+    const QStringList& warnings() const { return sheets.warnings; }
 
     // Reads the work file and checks its table can be drawn at `scale`.
     Outcome readDrawable(const std::string& workFile, int scale);
@@ -49,12 +54,17 @@ private:
     bool exists(const std::string& path) const;
     bool isFolder(const std::string& path) const;
     Outcome read(const std::string& workFile);
+    Outcome checkDrawable(const QString& shown, int scale);
+    // Adds the tables a job takes from a spreadsheet input.
+    Outcome addSheets(const ExportJob& job, const std::string& input, TableWriter& writer,
+                      int scale);
     Outcome writeBytes(const std::string& output, const QByteArray& bytes, ReadOnlyTarget readOnly);
     Outcome fail(Outcome outcome, const QString& text);
 
     std::string dataFolder;
     FileSystem& files;
     EditorCore core;
+    SheetInputs sheets{files};
     QString message;
 };
 

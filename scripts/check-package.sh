@@ -119,7 +119,7 @@ has() { grep -qE "(^|, )$2( |,|$)" <<<"$1"; }
 # print), and libraries dpkg-shlibdeps must have found.
 missing=()
 for pkg in qt6-qpa-plugins fonts-liberation fonts-dejavu-core fonts-dejavu-extra libqt6widgets6 \
-  libqt6printsupport6 libcups2 libxlsxwriter4; do
+  libqt6printsupport6 libcups2 libxlsxwriter4 liborcus-0.17-0 libixion-0.17-0 libzip4; do
   has "$depends" "$pkg" || missing+=("$pkg")
 done
 if [ ${#missing[@]} -ne 0 ]; then

@@ -5,6 +5,7 @@
 quelvara_run_packages=(
   cmake ninja-build g++ dpkg-dev
   qt6-base-dev qt6-translations-l10n qt6-wayland libxcb1-dev libzstd-dev
+  liborcus-dev libixion-dev libboost-dev libzip-dev
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra
   pkg-config libxlsxwriter-dev zlib1g-dev
   libcups2-dev
