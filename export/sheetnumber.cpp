@@ -1,5 +1,6 @@
 #include "export/sheetnumber.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -23,15 +24,17 @@ std::string plain(double value) {
     return shown == "-0" ? "0" : shown;
 }
 
-std::string grouped(std::string digits) {
-    const bool negative = !digits.empty() && digits[0] == '-';
-    const std::size_t start = negative ? 1 : 0;
-    std::size_t end = digits.find('.');
-    if (end == std::string::npos)
-        end = digits.size();
-    for (std::ptrdiff_t at = std::ptrdiff_t(end) - 3; at > std::ptrdiff_t(start); at -= 3)
-        digits.insert(std::size_t(at), ",");
-    return digits;
+// "1234567.5" as "1,234,567.5".
+std::string grouped(const std::string& digits) {
+    const std::size_t start = !digits.empty() && digits[0] == '-' ? 1 : 0;
+    const std::size_t end = std::min(digits.find('.'), digits.size());
+    std::string shown = digits.substr(0, start);
+    for (std::size_t at = start; at < end; ++at) {
+        if (at > start && (end - at) % 3 == 0)
+            shown += ',';
+        shown += digits[at];
+    }
+    return shown + digits.substr(end);
 }
 
 // "0.00", "#,##0", "0.0%": the digits after the point, grouping and percent.
