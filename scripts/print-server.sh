@@ -113,11 +113,22 @@ start() {
     stop "$link"
     return 1
   fi
-  # lpadmin warns that PPDs are deprecated; only a failure is worth showing.
-  local log
-  log=$(CUPS_SERVER=$folder/cups.sock lpadmin -p "$queue" -E -v "keep:$folder/jobs" \
-    -P "$here/printserver/passthrough.ppd" 2>&1) || { echo "$log" >&2; stop "$link"; return 1; }
-  CUPS_SERVER=$folder/cups.sock lpadmin -d "$queue"
+  # lpadmin warns that PPDs are deprecated; only a failure is worth showing. A scheduler that
+  # has just answered may still drop the next connection on a loaded machine: try again a while.
+  local log tries
+  for tries in $(seq 1 40); do
+    if log=$(CUPS_SERVER=$folder/cups.sock lpadmin -p "$queue" -E -v "keep:$folder/jobs" \
+      -P "$here/printserver/passthrough.ppd" 2>&1) &&
+      log=$(CUPS_SERVER=$folder/cups.sock lpadmin -d "$queue" 2>&1); then
+      break
+    fi
+    if [ "$tries" -eq 40 ] || ! kill -0 "$pid" 2>/dev/null; then
+      echo "$log" >&2
+      stop "$link"
+      return 1
+    fi
+    sleep 0.1
+  done
   echo "127.0.0.1:$port" >"$link/server"
   echo "CUPS_SERVER=$link/cups.sock (o 127.0.0.1:$port), cola $queue, trabajos en $link/jobs"
 }
