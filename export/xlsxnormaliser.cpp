@@ -179,23 +179,6 @@ int sharedStringCount(const std::string& part) {
     return count;
 }
 
-std::string appendedStrings(const std::string& part, const QStringList& strings) {
-    PlainReader reader(part);
-    QByteArray out;
-    QXmlStreamWriter writer(&out);
-    int depth = 0;
-    QString ns;
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (reader.isStartElement() && depth++ == 0)
-            ns = reader.prefix();
-        if (reader.isEndElement() && --depth == 0)
-            writeStringItems(writer, ns, strings);
-        copyToken(reader, writer);
-    }
-    return out.toStdString();
-}
-
 const char* const MainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 
 std::string newStringsPart(const QStringList& strings) {
@@ -292,7 +275,10 @@ bool moveInlineStrings(SheetPackage& package) {
         std::string* sheet = package.part(name);
         *sheet = withSharedStrings(*sheet, first, added);
     }
-    *package.part(stringsName) = appendedStrings(*package.part(stringsName), added);
+    std::string& part = *package.part(stringsName);
+    part = withChild(part, [&](QXmlStreamWriter& writer, const QString& ns) {
+        writeStringItems(writer, ns, added);
+    });
     return true;
 }
 
