@@ -13,6 +13,7 @@
 #include <QtTest>
 #include <climits>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -549,6 +550,49 @@ private slots:
             QCOMPARE(fileBytes(dir.filePath("salidas/ejemplo.bmp")),
                      fileBytes(dir.filePath("ejemplo.bmp")));
         }
+    }
+
+    // One output that cannot be written keeps every other one from being written or replaced,
+    // and leaves no temporary file behind.
+    void batchChangesNoFileOnFailure() {
+        const QString out = dir.filePath("todo");
+        QDir(out).removeRecursively();
+        QVERIFY(QDir(dir.path()).mkpath("todo/entrada"));
+        Arguments arguments;
+        for (const char* name : {"a", "b", "c", "d", "e"}) {
+            const QString input = QStringLiteral("todo/entrada/%1.log").arg(name);
+            QVERIFY(QFile::copy(dir.filePath("semana.log"), dir.filePath(input)));
+            arguments << QFile::encodeName(dir.filePath(input));
+        }
+        testsupport::writeBytes(out + "/a.bmp", "viejo");
+        testsupport::writeBytes(out + "/c.bmp", "x");
+        QVERIFY(::chmod(QFile::encodeName(out + "/c.bmp").constData(), 0444) == 0);
+        const Run run = exporter(arguments << "-d" << QFile::encodeName(out) << "--format" << "bmp");
+        QCOMPARE(run.code, 5);
+        QVERIFY2(run.err.contains("c.bmp: permiso denegado"), run.err.constData());
+        QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 QStringList({"a.bmp", "c.bmp"}));
+        QCOMPARE(fileBytes(out + "/a.bmp"), QByteArray("viejo"));
+    }
+
+    // A second batch into a folder waits while another puts its files in place there.
+    void batchWaitsForItsFolder() {
+        const QString out = dir.filePath("espera");
+        QDir(out).removeRecursively();
+        QVERIFY(QDir(dir.path()).mkdir("espera"));
+        const int folder = ::open(QFile::encodeName(out).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(folder >= 0);
+        QVERIFY(::flock(folder, LOCK_EX) == 0);
+        QProcess batch;
+        batch.start(QStringLiteral(QUELVARA_EXPORT_PATH),
+                    {dir.filePath("semana.log"), dir.filePath("ejemplo.log"), "-d", out,
+                     "--format", "bmp"});
+        QVERIFY(!batch.waitForFinished(1500));
+        QCOMPARE(filesIn(out), QStringList());
+        ::close(folder);
+        QVERIFY(batch.waitForFinished(60000));
+        QCOMPARE(batch.exitCode(), 0);
+        QCOMPARE(filesIn(out), QStringList({"ejemplo.bmp", "semana.bmp"}));
     }
 
     // A bare name the current folder lacks is the editor's work file; a name with a folder is
