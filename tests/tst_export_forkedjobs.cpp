@@ -168,6 +168,7 @@ private slots:
         std::memcpy(workers.data(), got.constData(), std::size_t(got.size()));
         ::kill(parent, SIGKILL);
         ::waitpid(parent, nullptr, 0);
+        int outlived = 0;
         for (const pid_t worker : workers) {
             pid_t gone = 0;
             for (int tries = 0; tries < 100 && gone == 0; ++tries) {
@@ -176,11 +177,12 @@ private slots:
                     QTest::qWait(50);
             }
             if (gone == 0) {
+                ++outlived;
                 ::kill(worker, SIGKILL);
                 ::waitpid(worker, nullptr, 0);
             }
-            QVERIFY2(gone == worker, "a worker outlived its parent");
         }
+        QCOMPARE(outlived, 0);
     }
 };
 
