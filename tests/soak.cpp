@@ -375,7 +375,7 @@ int main(int argc, char** argv) {
     ToolkitArguments arguments(argv[0]);
     QApplication app(arguments.argc, arguments.argv);
     QStandardPaths::setTestModeEnabled(true);
-    const auto settingsFolder = redirectUserSettings();
+    redirectUserSettings();
     QTranslator translator;
     installToolkitTranslation(translator);
     installFontSubstitutions();

@@ -567,7 +567,8 @@ private slots:
         testsupport::writeBytes(out + "/a.bmp", "viejo");
         testsupport::writeBytes(out + "/c.bmp", "x");
         QVERIFY(::chmod(QFile::encodeName(out + "/c.bmp").constData(), 0444) == 0);
-        const Run run = exporter(arguments << "-d" << QFile::encodeName(out) << "--format" << "bmp");
+        const Run run = exporter(arguments << "-d" << QFile::encodeName(out) << "--format"
+                                           << "bmp");
         QCOMPARE(run.code, 5);
         QVERIFY2(run.err.contains("c.bmp: permiso denegado"), run.err.constData());
         QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden, QDir::Name),
@@ -580,13 +581,14 @@ private slots:
         const QString out = dir.filePath("espera");
         QDir(out).removeRecursively();
         QVERIFY(QDir(dir.path()).mkdir("espera"));
-        const int folder = ::open(QFile::encodeName(out).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int folder =
+            ::open(QFile::encodeName(out).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         QVERIFY(folder >= 0);
         QVERIFY(::flock(folder, LOCK_EX) == 0);
         QProcess batch;
         batch.start(QStringLiteral(QUELVARA_EXPORT_PATH),
-                    {dir.filePath("semana.log"), dir.filePath("ejemplo.log"), "-d", out,
-                     "--format", "bmp"});
+                    {dir.filePath("semana.log"), dir.filePath("ejemplo.log"), "-d", out, "--format",
+                     "bmp"});
         QVERIFY(!batch.waitForFinished(1500));
         QCOMPARE(filesIn(out), QStringList());
         ::close(folder);

@@ -74,12 +74,11 @@ QByteArray batch(Trouble trouble, std::size_t at) {
         return result;
     };
     std::vector<QByteArray> lines(Jobs);
-    makeInChildren(Jobs, Workers{WorkerCount, ShortSilence}, make,
-                   [&](std::size_t job, JobResult&& result) {
-                       lines[job] += QByteArray::number(job) + ' ' +
-                                     QByteArray::number(result.outcome) + ' ' + result.bytes +
-                                     ' ' + result.message.toUtf8() + '\n';
-                   });
+    makeInChildren(
+        Jobs, Workers{WorkerCount, ShortSilence}, make, [&](std::size_t job, JobResult&& result) {
+            lines[job] += QByteArray::number(job) + ' ' + QByteArray::number(result.outcome) + ' ' +
+                          result.bytes + ' ' + result.message.toUtf8() + '\n';
+        });
     QByteArray all;
     for (const QByteArray& line : lines)
         all += line.isEmpty() ? QByteArray("-\n") : line;
