@@ -169,6 +169,11 @@ FileError StagedOutputs::commit(std::string& failed, std::vector<std::string>& r
             error = writeFailure(errno);
             failed = folder.path;
         }
+    // What killed batches and saves left there, as a save into the folder removes it.
+    if (error.ok())
+        for (const Folder& folder : folders)
+            if (folder.listable)
+                TemporaryFile::removeAbandoned(folder.fd);
     lockFolders(LOCK_UN);
     return error;
 }
