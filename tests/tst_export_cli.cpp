@@ -576,8 +576,16 @@ private slots:
         QCOMPARE(fileBytes(out + "/a.bmp"), QByteArray("viejo"));
     }
 
-    // A second batch into a folder waits while another puts its files in place there.
+    // A second batch into a folder waits while another puts its files in place there. Should
+    // a rename fail meanwhile (a folder took a name), the message says what was replaced.
+    void batchWaitsForItsFolder_data() {
+        QTest::addColumn<bool>("blocked");
+        QTest::newRow("free") << false;
+        QTest::newRow("a name taken meanwhile") << true;
+    }
+
     void batchWaitsForItsFolder() {
+        QFETCH(bool, blocked);
         const QString out = dir.filePath("espera");
         QDir(out).removeRecursively();
         QVERIFY(QDir(dir.path()).mkdir("espera"));
@@ -591,10 +599,22 @@ private slots:
                      "bmp"});
         QVERIFY(!batch.waitForFinished(1500));
         QCOMPARE(filesIn(out), QStringList());
+        if (blocked)
+            QVERIFY(QDir(out).mkpath("ejemplo.bmp/dentro"));
         ::close(folder);
         QVERIFY(batch.waitForFinished(60000));
-        QCOMPARE(batch.exitCode(), 0);
-        QCOMPARE(filesIn(out), QStringList({"ejemplo.bmp", "semana.bmp"}));
+        QCOMPARE(batch.exitCode(), blocked ? 5 : 0);
+        QCOMPARE(filesIn(out), QStringList(blocked ? QStringList{"semana.bmp"}
+                                                   : QStringList{"ejemplo.bmp", "semana.bmp"}));
+        QCOMPARE(QDir(out).entryList(QDir::Hidden | QDir::Files), filesIn(out));
+        if (blocked) {
+            const QByteArray said = batch.readAllStandardError();
+            QVERIFY2(said.startsWith("quelvara-export: no se pudo escribir " +
+                                     QFile::encodeName(out) + "/ejemplo.bmp: ") &&
+                         said.endsWith("; ya se habían sustituido " + QFile::encodeName(out) +
+                                       "/semana.bmp\n"),
+                     said.constData());
+        }
     }
 
     // A bare name the current folder lacks is the editor's work file; a name with a folder is
