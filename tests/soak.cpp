@@ -244,10 +244,10 @@ private:
         if (dialog && (choice < 6 || mainWindowBlocked())) {
             ++dialogActions;
             actInDialog(*dialog);
-        } else if (choice < 8) {
+        } else if (choice < 7) {
             ++presses;
             pressOnTable();
-        } else if (pick(3) == 0) {
+        } else if (pick(4) == 0) {
             ++keys;
             pressUndoKey();
         } else {
