@@ -155,6 +155,20 @@ QList<int> inkMargins(const QString& pdf, const QString& prefix) {
             page.height() - 1 - ink.bottom()};
 }
 
+// The files process `pid` holds open in `folder` that have no name there yet.
+int openFilesIn(qint64 pid, const QString& folder) {
+    int count = 0;
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System)) {
+        char target[4096];
+        const ssize_t length =
+            ::readlink(QFile::encodeName(fds + '/' + fd).constData(), target, sizeof target);
+        if (length > 0 && QByteArray(target, length).startsWith(QFile::encodeName(folder) + "/#"))
+            ++count;
+    }
+    return count;
+}
+
 QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
@@ -597,7 +611,9 @@ private slots:
         batch.start(QStringLiteral(QUELVARA_EXPORT_PATH),
                     {dir.filePath("semana.log"), dir.filePath("ejemplo.log"), "-d", out, "--format",
                      "bmp"});
-        QVERIFY(!batch.waitForFinished(1500));
+        // Both outputs are made and wait, unnamed, in the folder.
+        QTRY_COMPARE_WITH_TIMEOUT(openFilesIn(batch.processId(), out), 2, 30000);
+        QVERIFY(!batch.waitForFinished(300));
         QCOMPARE(filesIn(out), QStringList());
         if (blocked)
             QVERIFY(QDir(out).mkpath("ejemplo.bmp/dentro"));
