@@ -149,14 +149,20 @@ void EditorCore::tableReadOrSaved() {
 }
 
 void EditorCore::whenCopyIsLost(std::function<void(const QString& message)> show) {
-    keeper.whenCopyIsLost([show = std::move(show), text = copyLostMessage()] { show(text); });
+    keeper.whenCopyIsLost(
+        [this, show = std::move(show)] { show(copyLostMessage(keeper.lossReason())); });
 }
 
-QString EditorCore::copyLostMessage() const {
-    const QString where = folder.isEmpty() ? QDir::currentPath() : folder;
+QString EditorCore::copyLostMessage(const QString& reason) const {
+    const QString lost = QStringLiteral("Los cambios que no se graben se perderán al salir.");
+    if (folder.isEmpty())
+        return QStringLiteral("No se puede guardar la copia de la tabla sin grabar: no hay "
+                              "carpeta de datos, porque no se encuentra la carpeta personal.\n") +
+               lost;
     return QStringLiteral("No se puede guardar la copia de la tabla sin grabar en la carpeta\n%1\n"
-                          "Los cambios que no se graben se perderán al salir.")
-        .arg(QDir::toNativeSeparators(where));
+                          "(%2)\n")
+               .arg(QDir::toNativeSeparators(folder), reason) +
+           lost;
 }
 
 QString EditorCore::windowCaption() const {

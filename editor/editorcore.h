@@ -71,7 +71,7 @@ public:
     // `show` gets, once in the run and from the keeper's thread, the message that the table's
     // copy cannot be kept in the program folder. Set before the first change.
     void whenCopyIsLost(std::function<void(const QString& message)> show);
-    QString copyLostMessage() const;
+    QString copyLostMessage(const QString& reason) const;
 
     Timetable& timetable() { return table; }
     const Timetable& timetable() const { return table; }

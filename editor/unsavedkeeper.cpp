@@ -3,12 +3,37 @@
 #include "document/workfile.h"
 #include "files/atomicfile.h"
 
+#include <cerrno>
 #include <system_error>
 
 namespace quelvara {
 
+namespace {
+
+QString refusal(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("la carpeta no existe");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("no hay permiso para escribir en la carpeta");
+    case EROFS:
+        return QStringLiteral("el disco es de solo lectura");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("no queda espacio en el disco");
+    case EBUSY:
+        return QStringLiteral("todas las copias están en uso por otros editores");
+    default:
+        return QStringLiteral("error %1 del sistema").arg(error);
+    }
+}
+
+} // namespace
+
 UnsavedKeeper::UnsavedKeeper(FileSystem& files, const std::string& folder)
-    : files(files), slot(files, folder) {}
+    : files(files), slot(files, folder), hasFolder(!folder.empty()) {}
 
 UnsavedKeeper::~UnsavedKeeper() {
     {
@@ -87,11 +112,21 @@ void UnsavedKeeper::writeWaiting(std::unique_lock<std::mutex>& lock) {
 // The first write of a run must not overwrite a table an earlier run left in the slot and
 // nobody has read back yet; while it cannot be moved away, nothing is written over it.
 bool UnsavedKeeper::keep(const std::vector<std::uint8_t>& bytes) {
-    if (!slot.held() && !slot.take())
+    if (!hasFolder) {
+        reason = QStringLiteral("no hay carpeta de datos");
         return false;
-    if (!earlierKept && !(earlierKept = slot.keepEarlierCopy()))
+    }
+    if (!slot.held() && !slot.take()) {
+        reason = refusal(slot.error());
         return false;
-    return writeFileAtomically(files, slot.copyPath(), bytes).ok();
+    }
+    if (!earlierKept && !(earlierKept = slot.keepEarlierCopy())) {
+        reason = QStringLiteral("no se puede apartar la copia que dejó otra sesión");
+        return false;
+    }
+    const FileError error = writeFileAtomically(files, slot.copyPath(), bytes);
+    reason = QString::fromStdString(fileErrorMessage(error));
+    return error.ok();
 }
 
 } // namespace quelvara

@@ -4,6 +4,7 @@
 #include "editor/unsavedslot.h"
 #include "files/filesystem.h"
 
+#include <QString>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,8 @@ public:
     // Called on the worker thread (the caller's when none could start), once in the run, the
     // first time a copy could not be kept. Set before the first change.
     void whenCopyIsLost(std::function<void()> report);
+    // Inside that report: why the copy could not be kept, in the user's words.
+    const QString& lossReason() const { return reason; }
 
     // After "Leer" or "Grabar" succeeded: the table as it is now is safe in a file.
     void tableReadOrSaved(const Timetable& table);
@@ -69,6 +72,8 @@ private:
     UnsavedSlot slot;
     bool earlierKept = false;
     bool lossReported = false;
+    bool hasFolder;
+    QString reason;
     std::thread worker; // started with the first write
 };
 

@@ -47,32 +47,44 @@ UnsavedSlot::~UnsavedSlot() {
 
 bool UnsavedSlot::take() {
     for (int candidate = 1; candidate <= SlotsMax && !held(); ++candidate) {
-        if (!tryLock(candidate) && !held() && errno != EWOULDBLOCK && errno != EISDIR) {
+        if (tryLock(candidate) == Attempt::Refused) {
             return false; // the folder itself refuses: no slot can be had
         }
+    }
+    if (!held()) {
+        failure = EBUSY;
     }
     return held();
 }
 
 // The lock file stays after the run: removing it could free a slot another editor is just
-// locking through the old file.
-bool UnsavedSlot::tryLock(int candidate) {
+// locking through the old file. Whatever stands in a lock file's place is left as it is.
+UnsavedSlot::Attempt UnsavedSlot::tryLock(int candidate) {
     FileSystem& system = files;
     const std::string lockPath = folder + "." + slotName(candidate) + ".lock";
-    const int fd =
-        system.openat(AT_FDCWD, lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    struct stat status {};
+    const int fd = system.openat(AT_FDCWD, lockPath.c_str(),
+                                 O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
-        return false;
+        failure = errno;
+        // A name that is there but cannot be opened is in the way; one that cannot be made
+        // means the folder refuses.
+        return system.fstatat(AT_FDCWD, lockPath.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0
+                   ? Attempt::InTheWay
+                   : Attempt::Refused;
+    }
+    if (system.fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        system.close(fd);
+        return Attempt::InTheWay;
     }
     if (system.flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
+        failure = errno;
         system.close(fd);
-        errno = error;
-        return false;
+        return failure == EWOULDBLOCK ? Attempt::InTheWay : Attempt::Refused;
     }
     number = candidate;
     lockFd = fd;
-    return true;
+    return Attempt::Locked;
 }
 
 std::string UnsavedSlot::workName() const {

@@ -19,9 +19,12 @@ public:
     UnsavedSlot(const UnsavedSlot&) = delete;
     UnsavedSlot& operator=(const UnsavedSlot&) = delete;
 
-    // Takes the lowest slot no running editor holds; false when no lock file can be made there.
+    // Takes the lowest slot no running editor holds, passing over lock files that cannot be
+    // used (a link, a FIFO, a folder, one this user may not open); false when none can be had,
+    // and then error() says why: the folder's errno, or EBUSY when every slot is in use.
     bool take();
     bool held() const { return lockFd >= 0; }
+    int error() const { return failure; }
 
     // The work name of the slot's copy, and of the copy before it.
     std::string workName() const;
@@ -34,13 +37,15 @@ public:
     bool keepEarlierCopy();
 
 private:
-    bool tryLock(int number);
+    enum class Attempt { Locked, InTheWay, Refused };
+    Attempt tryLock(int number);
     bool moveTo(const std::string& from, const std::string& to);
 
     FileSystem& files;
     std::string folder;
     int number = 0;
     int lockFd = -1;
+    int failure = 0;
 };
 
 } // namespace quelvara

@@ -5,13 +5,16 @@
 #include "export/forkedjobs.h"
 #include "export/outputfolder.h"
 #include "export/outputformats.h"
+#include "export/stagedoutputs.h"
 #include "export/tablewriter.h"
 #include "export/writeproblem.h"
 #include "files/atomicfile.h"
 #include "files/filesystem.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,37 +47,84 @@ WorkFileExporter::Outcome WorkFileExporter::run(const ExportOptions& given) {
     ExportOptions options = given;
     if (const int code = sheets.read(options))
         return fail(Outcome(code), sheets.problem);
+    if (options.jobs.size() > 1)
+        return inOutputFolder(options, [&] { return runBatch(options); });
+    QByteArray bytes;
+    if (const Outcome made = make(options.jobs.front(), options, bytes); made != Done)
+        return made;
+    return inOutputFolder(options, [&] {
+        return writeBytes(options.jobs.front().output, bytes, readOnlyRule(options));
+    });
+}
+
+// -d's folder is made for the writing, and removed again when nothing could be put in it.
+template <typename Write>
+WorkFileExporter::Outcome WorkFileExporter::inOutputFolder(const ExportOptions& options,
+                                                           Write write) {
+    bool made = false;
+    if (const Outcome folder = makeFolder(options.outputFolder, made); folder != Done)
+        return folder;
+    const Outcome written = write();
+    if (written != Done && made)
+        removeEmptyFolder(files, options.outputFolder);
+    return written;
+}
+
+ReadOnlyTarget WorkFileExporter::readOnlyRule(const ExportOptions& options) {
+    return options.format->replacesReadOnly ? ReadOnlyTarget::Replace : ReadOnlyTarget::Refuse;
+}
+
+// The first job in order that failed gives the outcome; a job that could not be made counts
+// before any that could not be written, as when every file was made before any was written.
+WorkFileExporter::Outcome WorkFileExporter::runBatch(const ExportOptions& options) {
+    StagedOutputs staged(files, readOnlyRule(options));
+    std::size_t madeWrong = SIZE_MAX, writtenWrong = SIZE_MAX;
+    Outcome outcome = Done;
+    QString why, writeWhy;
+    const auto arrived = [&](std::size_t job, JobResult&& result) {
+        if (result.outcome != Done) {
+            if (job < madeWrong)
+                madeWrong = job, outcome = Outcome(result.outcome), why = result.message;
+            return;
+        }
+        if (madeWrong != SIZE_MAX || writtenWrong != SIZE_MAX)
+            return; // nothing more is worth writing
+        const auto* data = reinterpret_cast<const std::uint8_t*>(result.bytes.constData());
+        const std::string& output = options.jobs[job].output;
+        if (const FileError error = staged.stage(output, {data, std::size_t(result.bytes.size())});
+            !error.ok())
+            writtenWrong = job, writeWhy = cannotWrite(output, error);
+    };
     const auto makeJob = [&](std::size_t index) {
         JobResult result;
         result.outcome = make(options.jobs[index], options, result.bytes);
         result.message = message;
         return result;
     };
-    const int workers = options.jobs.size() > 1 ? std::min(usableCores(), MaxWorkers) : 1;
-    const std::vector<JobResult> files = makeInChildren(options.jobs.size(), workers, makeJob);
-    for (const JobResult& file : files)
-        if (file.outcome != Done)
-            return fail(Outcome(file.outcome), file.message);
-    bool made = false;
-    if (const Outcome folder = makeFolder(options.outputFolder, made); folder != Done)
-        return folder;
-    const Outcome written = writeAll(options, files);
-    // An empty folder is all a failed batch would leave; one that holds anything stays.
-    if (written != Done && made)
-        removeEmptyFolder(this->files, options.outputFolder);
-    return written;
+    makeInChildren(options.jobs.size(), Workers{std::min(usableCores(), MaxWorkers)}, makeJob,
+                   arrived);
+    if (madeWrong != SIZE_MAX)
+        return fail(outcome, why);
+    if (writtenWrong != SIZE_MAX)
+        return fail(WriteFailed, writeWhy);
+    return commit(staged);
 }
 
-WorkFileExporter::Outcome WorkFileExporter::writeAll(const ExportOptions& options,
-                                                     const std::vector<JobResult>& files) {
-    for (std::size_t i = 0; i < files.size(); ++i)
-        if (const Outcome written =
-                writeBytes(options.jobs[i].output, files[i].bytes,
-                           options.format->replacesReadOnly ? ReadOnlyTarget::Replace
-                                                            : ReadOnlyTarget::Refuse);
-            written != Done)
-            return written;
-    return Done;
+WorkFileExporter::Outcome WorkFileExporter::commit(StagedOutputs& staged) {
+    std::string failed;
+    std::vector<std::string> replaced;
+    const FileError error = staged.commit(failed, replaced);
+    if (error.ok())
+        return Done;
+    QString text = cannotWrite(failed, error);
+    if (!replaced.empty()) {
+        QStringList names;
+        for (const std::string& name : replaced)
+            names << shownName(name);
+        text +=
+            QStringLiteral("; ya se habían sustituido %1").arg(names.join(QStringLiteral(", ")));
+    }
+    return fail(WriteFailed, text);
 }
 
 WorkFileExporter::Outcome WorkFileExporter::makeFolder(const std::string& folder, bool& made) {
@@ -204,8 +254,12 @@ WorkFileExporter::Outcome WorkFileExporter::writeBytes(const std::string& output
         writeFileAtomically(files, output, {data, std::size_t(bytes.size())}, readOnly);
     if (error.ok())
         return Done;
-    return fail(WriteFailed, QStringLiteral("no se pudo escribir %1: %2")
-                                 .arg(shownName(output), writeProblem(output, error)));
+    return fail(WriteFailed, cannotWrite(output, error));
+}
+
+QString WorkFileExporter::cannotWrite(const std::string& output, const FileError& error) {
+    return QStringLiteral("no se pudo escribir %1: %2")
+        .arg(shownName(output), writeProblem(output, error));
 }
 
 WorkFileExporter::Outcome WorkFileExporter::fail(Outcome outcome, const QString& text) {

@@ -14,14 +14,17 @@
 
 namespace quelvara {
 
+class StagedOutputs;
 class TableWriter;
+struct FileError;
 
 // Turns work files into the picture "Exportar a Bitmap Cortado" makes right after "Leer" of
-// each, through the same editor core, with no window. Every input is read and drawn before
-// anything is written, so one bad input writes nothing. A work file named without a folder
-// that the current folder lacks is looked for in `dataFolder` (ending in "/", or empty); a name
-// is also found with ".log" appended, as the editor's file name prompt makes it. The folder of a
-// -d batch is made when it is missing, and removed again when nothing could be written.
+// each, through the same editor core, with no window. Nothing is put in place before every
+// input is read, drawn and written, so one bad input or output changes no file. A work file named
+// without a folder that the current folder lacks is looked for in `dataFolder` (ending in "/", or
+// empty); a name is also found with ".log" appended, as the editor's file name prompt makes it.
+// The folder of a -d batch is made when it is missing, and removed again when nothing could be
+// written.
 class WorkFileExporter {
 public:
     enum Outcome {
@@ -48,7 +51,8 @@ public:
 
 private:
     Outcome make(const ExportJob& job, const ExportOptions& options, QByteArray& bytes);
-    Outcome writeAll(const ExportOptions& options, const std::vector<JobResult>& files);
+    template <typename Write> Outcome inOutputFolder(const ExportOptions& options, Write write);
+    static ReadOnlyTarget readOnlyRule(const ExportOptions& options);
     Outcome makeFolder(const std::string& folder, bool& made);
     std::string locate(const std::string& workFile) const;
     bool exists(const std::string& path) const;
@@ -59,6 +63,9 @@ private:
     Outcome addSheets(const ExportJob& job, const std::string& input, TableWriter& writer,
                       int scale);
     Outcome writeBytes(const std::string& output, const QByteArray& bytes, ReadOnlyTarget readOnly);
+    Outcome runBatch(const ExportOptions& options);
+    Outcome commit(StagedOutputs& staged);
+    static QString cannotWrite(const std::string& output, const FileError& error);
     Outcome fail(Outcome outcome, const QString& text);
 
     std::string dataFolder;

@@ -5,7 +5,6 @@
 #include "startup/toolkitarguments.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTranslator>
 #include <optional>
 
@@ -19,7 +18,8 @@ int runGuiProgram(const QString& name, const QString& desktopId, char* programNa
     QApplication app(arguments.argc, arguments.argv);
     catcher.reset();
     QGuiApplication::setDesktopFileName(desktopId);
-    const auto settingsFolder = redirectUserSettings();
+    redirectUserSettings();
+    removeSettingsLeftovers();
     QTranslator translator;
     installToolkitTranslation(translator);
     return runWindow(app);

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <memory>
 
-class QTemporaryDir;
 class QTranslator;
 
 namespace quelvara {
@@ -17,9 +15,13 @@ QString platformFailureMessage(const QString& program);
 QString noGraphicalSessionMessage(const QString& program);
 QString unreachableDisplayMessage(const QString& program, const QString& display);
 
-// Points QSettings' user scope at a private folder so that nothing the toolkit stores (the
-// colour dialog's custom colours) reaches the user's configuration. Keep the folder for the run.
-std::unique_ptr<QTemporaryDir> redirectUserSettings();
+// Points QSettings' user scope at a place where nothing can be stored, so that nothing the
+// toolkit keeps (the colour dialog's custom colours, which the editor keeps itself) reaches the
+// user's configuration, and nothing is left behind however the program ends.
+void redirectUserSettings();
+// Removes the settings folders that earlier versions left in the temporary folder, unless one
+// of the programs is running and may still be using its own.
+void removeSettingsLeftovers();
 
 // Loads the toolkit's Spanish catalogue into `translator` and installs it, so standard buttons
 // and the colour dialog speak Spanish. False when the catalogue is missing.

@@ -3,9 +3,12 @@
 // action the caption and greyed items must match the table and every work file on disk must
 // read back; after every undo or redo key, undoing all and redoing all gives the same table.
 //
-//   soak [--actions N] [--seed S]
+//   soak [--actions N] [--seed S] [--at-least M]
 //
-// A failure prints the seed and the action number, so the run can be replayed.
+// A dialog gets at most a few actions before the soak closes it as a user would, so a run
+// cannot spend itself inside one. The summary says how often each command ran; with
+// --at-least the run fails when a command ran fewer than M times. A failure prints the seed
+// and the action number, so the run can be replayed.
 
 #include "document/workfile.h"
 #include "draw/fontsetup.h"
@@ -23,6 +26,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -36,6 +40,7 @@
 #include <QTranslator>
 #include <QWindow>
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,6 +65,9 @@ const char16_t* const Texts[] = {
 // Work names stay inside the temporary folder: no "/" and no "..".
 const char16_t* const Names[] = {u"horario", u"Clase 1", u"año", u"prueba_2", u"", u"ü"};
 
+// A dialog open this many actions in a row is closed by the next one.
+constexpr int DialogActionsMax = 5;
+
 const int Commands[] = {
     NewTableCommand, ReadCommand,      SaveCommand,         ExportCommand,          EditCellCommand,
     CopyCellCommand, PasteCellCommand, CaptureColorCommand, FavouriteColorsCommand, AuthorCommand};
@@ -83,6 +91,20 @@ public:
             .arg(keys);
     }
     int done() const { return count; }
+
+    // "Nuevo 130, Leer 121, …": how often each command ran.
+    QString perCommand() const {
+        QStringList parts;
+        for (const int id : Commands)
+            parts << QStringLiteral("%1 %2").arg(commandName(id)).arg(ran.value(id));
+        return parts.join(QStringLiteral(", "));
+    }
+    int fewestRuns() const {
+        int fewest = INT_MAX;
+        for (const int id : Commands)
+            fewest = std::min(fewest, ran.value(id));
+        return fewest;
+    }
 
 private:
     // The next action is scheduled before this one runs, so it also fires from inside the
@@ -119,6 +141,9 @@ private:
                      .arg(window.windowTitle())
                      .arg(core.timetable().columnCount())
                      .arg(core.timetable().rowCount()));
+        for (auto it = actionsIn.cbegin(); it != actionsIn.cend(); ++it)
+            if (it.value() > DialogActionsMax + 6)
+                fail(QStringLiteral("\"%1\" does not close").arg(it.key()->windowTitle()));
         const QStringList files = QDir(folder).entryList({QStringLiteral("*.log")}, QDir::Files);
         for (const QString& name : files) {
             if (name == QLatin1String("Mis Colores.log") ||
@@ -172,12 +197,13 @@ private:
     template <class T, std::size_t N> T pickFrom(const T (&items)[N]) { return items[pick(N)]; }
 
     // The dialog the user would act in: the newest visible top-level window other than the
-    // main window.
+    // main window, one that takes input before one waiting on another.
     QWidget* openDialog() const {
         QWidget* found = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w != &window && w->isVisible() && w->isWindow() &&
-                (qobject_cast<QDialog*>(w) || qobject_cast<QMessageBox*>(w)))
+                (qobject_cast<QDialog*>(w) || qobject_cast<QMessageBox*>(w)) &&
+                (!found || w->isEnabled() || !found->isEnabled()))
                 found = w;
         }
         if (QWidget* modal = QApplication::activeModalWidget())
@@ -194,16 +220,34 @@ private:
         return false;
     }
 
+    void forgetClosedDialogs() {
+        const QWidgetList open = QApplication::topLevelWidgets();
+        actionsIn.removeIf([&](const auto& entry) {
+            return !open.contains(entry.key()) || !entry.key()->isVisible();
+        });
+    }
+
+    QString commandName(int id) const {
+        const QAction* action = window.mainMenu().action(id);
+        return action ? action->text().remove(QLatin1Char('&')) : QString::number(id);
+    }
+
     void act() {
         QWidget* dialog = openDialog();
+        forgetClosedDialogs();
+        if (dialog && ++actionsIn[dialog] > DialogActionsMax) {
+            ++dialogActions;
+            closeDialog(*dialog);
+            return;
+        }
         const int choice = pick(10);
         if (dialog && (choice < 6 || mainWindowBlocked())) {
             ++dialogActions;
             actInDialog(*dialog);
-        } else if (choice < 8) {
+        } else if (choice < 7) {
             ++presses;
             pressOnTable();
-        } else if (pick(3) == 0) {
+        } else if (pick(4) == 0) {
             ++keys;
             pressUndoKey();
         } else {
@@ -213,9 +257,12 @@ private:
     }
 
     void runCommand() {
-        QAction* action = window.mainMenu().action(pickFrom(Commands));
-        if (action && action->isEnabled())
+        const int id = pickFrom(Commands);
+        QAction* action = window.mainMenu().action(id);
+        if (action && action->isEnabled()) {
+            ++ran[id];
             action->trigger();
+        }
     }
 
     void pressOnTable() {
@@ -325,6 +372,35 @@ private:
         }
     }
 
+    // What opens on top of a dialog, innermost first: a box opens nothing, the colour chooser
+    // only boxes. A dialog waiting for one of them does not close.
+    static QWidget* innermost(QWidget& dialog) {
+        QWidget* found = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible())
+                continue;
+            if (qobject_cast<QMessageBox*>(w))
+                return w;
+            if (qobject_cast<QColorDialog*>(w))
+                found = w;
+        }
+        return found ? found : &dialog;
+    }
+
+    // Escape, which every dialog takes as its way out; should one still be there on the next
+    // try, it is asked to close as its window's close box would.
+    void closeDialog(QWidget& front) {
+        QWidget& dialog = *innermost(front);
+        if (auto* colours = qobject_cast<QColorDialog*>(&dialog)) {
+            colours->reject();
+        } else if (&dialog == closing) {
+            dialog.close();
+        } else {
+            closing = &dialog;
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        }
+    }
+
     // Only its own answer buttons: picking a colour from the screen would grab the pointer.
     void answerColourDialog(QColorDialog& dialog) {
         if (pick(2))
@@ -344,7 +420,10 @@ private:
     int presses = 0;
     int dialogActions = 0;
     int keys = 0;
-    bool keyed = false; // the last action was an undo or redo key
+    bool keyed = false;             // the last action was an undo or redo key
+    QHash<QWidget*, int> actionsIn; // the open dialogs, and the actions each got in front
+    QPointer<QWidget> closing;
+    QMap<int, int> ran;
     bool failure = false;
     std::mt19937 random;
 };
@@ -362,6 +441,7 @@ int argument(int argc, char** argv, const char* name, int fallback) {
 int main(int argc, char** argv) {
     const int actions = argument(argc, argv, "--actions", 10000);
     const auto seed = static_cast<unsigned>(argument(argc, argv, "--seed", 1));
+    const int atLeast = argument(argc, argv, "--at-least", 0);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
@@ -375,7 +455,7 @@ int main(int argc, char** argv) {
     ToolkitArguments arguments(argv[0]);
     QApplication app(arguments.argc, arguments.argv);
     QStandardPaths::setTestModeEnabled(true);
-    const auto settingsFolder = redirectUserSettings();
+    redirectUserSettings();
     QTranslator translator;
     installToolkitTranslation(translator);
     installFontSubstitutions();
@@ -389,7 +469,11 @@ int main(int argc, char** argv) {
     const int status = app.exec();
     if (soak.failed() || status != 0)
         return 1;
-    std::printf("soak: seed %u, %d actions (%s), no fault\n", seed, soak.done(),
-                qPrintable(soak.summary()));
+    std::printf("soak: seed %u, %d actions (%s), no fault\nsoak: commands run: %s\n", seed,
+                soak.done(), qPrintable(soak.summary()), qPrintable(soak.perCommand()));
+    if (soak.fewestRuns() < atLeast) {
+        std::fprintf(stderr, "soak: a command ran fewer than %d times\n", atLeast);
+        return 1;
+    }
     return 0;
 }

@@ -7,8 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 
 using namespace quelvara;
 using namespace testsupport;
@@ -20,8 +22,8 @@ QByteArray bytesOf(const Timetable& table) {
 }
 
 QStringList entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace
@@ -109,6 +111,75 @@ private slots:
         QCOMPARE(refused, 3);
         QCOMPARE(fileBytes(dir.filePath("Sin grabar.log")), bytesOf(namedTable(6, 5)));
         QVERIFY(!lost);
+    }
+
+    // Whatever stands where a slot's lock file goes, the copy goes to the next slot, and the
+    // thing is left as it was.
+    void anUnusableLockFileMovesToTheNextSlot_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"link", "dangling link", "unreadable", "fifo", "folder"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+
+    void anUnusableLockFileMovesToTheNextSlot() {
+        QFETCH(QString, kind);
+        if (kind == "unreadable" && ::geteuid() == 0)
+            QSKIP("the superuser opens any file");
+        QTemporaryDir dir;
+        const QByteArray lock = QFile::encodeName(dir.filePath(".Sin grabar.lock"));
+        writeBytes(dir.filePath("elsewhere"), "kept");
+        if (kind == "link")
+            QCOMPARE(::symlink("elsewhere", lock.constData()), 0);
+        if (kind == "dangling link")
+            QCOMPARE(::symlink("nothing", lock.constData()), 0);
+        if (kind == "unreadable") {
+            writeBytes(QFile::decodeName(lock), {});
+            QCOMPARE(::chmod(lock.constData(), 0), 0);
+        }
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(lock.constData(), 0600), 0);
+        if (kind == "folder")
+            QCOMPARE(::mkdir(lock.constData(), 0700), 0);
+        UnsavedKeeper keeper(systemFileSystem(), QFile::encodeName(dir.path() + "/").toStdString());
+        int lost = 0;
+        keeper.whenCopyIsLost([&lost] { ++lost; });
+        keeper.tableChanged(namedTable(4, 3));
+        keeper.flush();
+        QCOMPARE(lost, 0);
+        QCOMPARE(fileBytes(dir.filePath("Sin grabar 2.log")), bytesOf(namedTable(4, 3)));
+        QCOMPARE(entries(dir.path()), (QStringList{".Sin grabar 2.lock", ".Sin grabar.lock",
+                                                   "Sin grabar 2.log", "elsewhere"}));
+        QCOMPARE(fileBytes(dir.filePath("elsewhere")), QByteArray("kept"));
+    }
+
+    // The one message names what keeps the copy from being written, not just the folder.
+    void theLossSaysWhy_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no such folder") << "nada/"
+                                        << "la carpeta no existe";
+        QTest::newRow("a file for a folder") << "fichero/"
+                                             << "la carpeta no existe";
+        QTest::newRow("no data folder") << ""
+                                        << "no hay carpeta de datos";
+    }
+
+    void theLossSaysWhy() {
+        QFETCH(QString, folder);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        writeBytes(dir.filePath("fichero"), "x");
+        UnsavedKeeper keeper(systemFileSystem(),
+                             folder.isEmpty()
+                                 ? std::string()
+                                 : QFile::encodeName(dir.filePath(folder)).toStdString());
+        QStringList reasons;
+        keeper.whenCopyIsLost([&] { reasons << keeper.lossReason(); });
+        keeper.tableChanged(namedTable(4, 3));
+        keeper.flush();
+        keeper.tableChanged(namedTable(5, 3));
+        keeper.flush();
+        QCOMPARE(reasons, QStringList{reason});
     }
 };
 

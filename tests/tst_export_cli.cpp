@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <climits>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -153,6 +154,20 @@ QList<int> inkMargins(const QString& pdf, const QString& prefix) {
         return {};
     return {ink.left(), page.width() - 1 - ink.right(), ink.top(),
             page.height() - 1 - ink.bottom()};
+}
+
+// The files process `pid` holds open in `folder` that have no name there yet.
+int openFilesIn(qint64 pid, const QString& folder) {
+    int count = 0;
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System)) {
+        char target[4096];
+        const ssize_t length =
+            ::readlink(QFile::encodeName(fds + '/' + fd).constData(), target, sizeof target);
+        if (length > 0 && QByteArray(target, length).startsWith(QFile::encodeName(folder) + "/#"))
+            ++count;
+    }
+    return count;
 }
 
 QStringList filesIn(const QString& folder) {
@@ -598,6 +613,73 @@ private slots:
         QCOMPARE(QFileInfo(QFile::decodeName(folder)).isDir(), !written.isEmpty());
         QCOMPARE(filesIn(QFile::decodeName(folder)), written);
         QVERIFY(!QFileInfo::exists(dir.filePath("falta")));
+    }
+
+    // One output that cannot be written keeps every other one from being written or replaced,
+    // and leaves no temporary file behind.
+    void batchChangesNoFileOnFailure() {
+        const QString out = dir.filePath("todo");
+        QDir(out).removeRecursively();
+        QVERIFY(QDir(dir.path()).mkpath("todo/entrada"));
+        Arguments arguments;
+        for (const char* name : {"a", "b", "c", "d", "e"}) {
+            const QString input = QStringLiteral("todo/entrada/%1.log").arg(name);
+            QVERIFY(QFile::copy(dir.filePath("semana.log"), dir.filePath(input)));
+            arguments << QFile::encodeName(dir.filePath(input));
+        }
+        testsupport::writeBytes(out + "/a.bmp", "viejo");
+        testsupport::writeBytes(out + "/c.bmp", "x");
+        QVERIFY(::chmod(QFile::encodeName(out + "/c.bmp").constData(), 0444) == 0);
+        const Run run = exporter(arguments << "-d" << QFile::encodeName(out) << "--format"
+                                           << "bmp");
+        QCOMPARE(run.code, 5);
+        QVERIFY2(run.err.contains("c.bmp: el fichero es de solo lectura"), run.err.constData());
+        QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 QStringList({"a.bmp", "c.bmp"}));
+        QCOMPARE(fileBytes(out + "/a.bmp"), QByteArray("viejo"));
+    }
+
+    // A second batch into a folder waits while another puts its files in place there. Should
+    // a rename fail meanwhile (a folder took a name), the message says what was replaced.
+    void batchWaitsForItsFolder_data() {
+        QTest::addColumn<bool>("blocked");
+        QTest::newRow("free") << false;
+        QTest::newRow("a name taken meanwhile") << true;
+    }
+
+    void batchWaitsForItsFolder() {
+        QFETCH(bool, blocked);
+        const QString out = dir.filePath("espera");
+        QDir(out).removeRecursively();
+        QVERIFY(QDir(dir.path()).mkdir("espera"));
+        const int folder =
+            ::open(QFile::encodeName(out).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(folder >= 0);
+        QVERIFY(::flock(folder, LOCK_EX) == 0);
+        QProcess batch;
+        batch.start(QStringLiteral(QUELVARA_EXPORT_PATH),
+                    {dir.filePath("semana.log"), dir.filePath("ejemplo.log"), "-d", out, "--format",
+                     "bmp"});
+        // Both outputs are made and wait, unnamed, in the folder.
+        QTRY_COMPARE_WITH_TIMEOUT(openFilesIn(batch.processId(), out), 2, 30000);
+        QVERIFY(!batch.waitForFinished(300));
+        QCOMPARE(filesIn(out), QStringList());
+        if (blocked)
+            QVERIFY(QDir(out).mkpath("ejemplo.bmp/dentro"));
+        ::close(folder);
+        QVERIFY(batch.waitForFinished(60000));
+        QCOMPARE(batch.exitCode(), blocked ? 5 : 0);
+        QCOMPARE(filesIn(out), QStringList(blocked ? QStringList{"semana.bmp"}
+                                                   : QStringList{"ejemplo.bmp", "semana.bmp"}));
+        QCOMPARE(QDir(out).entryList(QDir::Hidden | QDir::Files), filesIn(out));
+        if (blocked) {
+            const QByteArray said = batch.readAllStandardError();
+            QVERIFY2(said.startsWith("quelvara-export: no se pudo escribir " +
+                                     QFile::encodeName(out) + "/ejemplo.bmp: ") &&
+                         said.endsWith("; ya se habían sustituido " + QFile::encodeName(out) +
+                                       "/semana.bmp\n"),
+                     said.constData());
+        }
     }
 
     // A bare name the current folder lacks is the editor's work file; a name with a folder is

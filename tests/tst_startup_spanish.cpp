@@ -16,7 +16,6 @@ using namespace quelvara;
 class SpanishToolkit : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> settingsFolder;
     QTranslator translator;
 
     // Every label and button text the user can see in the dialog.
@@ -39,7 +38,7 @@ private slots:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         // As at start-up: the colour dialog keeps its custom colours in the user's settings.
-        settingsFolder = redirectUserSettings();
+        redirectUserSettings();
         QVERIFY(installToolkitTranslation(translator));
         // Carried in the program: the package does not depend on the translations package.
         QVERIFY2(translator.filePath().startsWith(QLatin1String(":/")),

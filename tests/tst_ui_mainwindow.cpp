@@ -18,6 +18,7 @@
 #include <QTranslator>
 #include <QWindow>
 #include <QtTest>
+#include <csignal>
 
 using namespace quelvara;
 
@@ -292,17 +293,89 @@ private slots:
         QCOMPARE(dialogResult, int(QDialog::Rejected));
     }
 
-    void userSettingsStayInAPrivateFolder() {
-        const auto settingsFolder = redirectUserSettings();
-        QVERIFY(settingsFolder && settingsFolder->isValid());
-        const QString prefix = settingsFolder->path() + QLatin1Char('/');
-        // Where the colour dialog keeps its custom colours.
-        QVERIFY(QSettings(QSettings::UserScope, QStringLiteral("QtProject"))
-                    .fileName()
-                    .startsWith(prefix));
-        QVERIFY(QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("QtProject"))
-                    .fileName()
-                    .startsWith(prefix));
+    // What the toolkit would store (the colour dialog's custom colours) has no place to go.
+    void userSettingsAreKeptNowhere() {
+        redirectUserSettings();
+        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+            QSettings settings(format, QSettings::UserScope, QStringLiteral("QtProject"));
+            settings.setValue(QStringLiteral("x"), 1);
+            settings.sync();
+            QCOMPARE(settings.status(), QSettings::AccessError);
+            QVERIFY(!QFileInfo::exists(QFileInfo(settings.fileName()).path()));
+        }
+    }
+
+    // However the editor ends, it leaves nothing in the temporary folder; a start removes the
+    // settings folders earlier versions left there, and nothing else.
+    void nothingOutlivesTheEditor_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGKILL") << SIGKILL;
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+        QTest::newRow("SIGINT") << SIGINT;
+    }
+
+    void nothingOutlivesTheEditor() {
+        QFETCH(int, signal);
+        QTemporaryDir home;
+        const QString temporary = home.filePath(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkpath(temporary + "/Quelvara-Ab12cD"));
+        testsupport::writeBytes(temporary + "/Quelvara-Ab12cD/QtProject.conf", "[Qt]\n");
+        QVERIFY(QDir().mkpath(temporary + "/helpview-xY34zz"));
+        QVERIFY(QDir().mkpath(temporary + "/Quelvara-mine"));
+        QVERIFY(QDir().mkpath(temporary + "/Quelvara-Zz99zz/notes"));
+        QProcessEnvironment env = isolatedEnvironment(home.path());
+        env.insert(QStringLiteral("TMPDIR"), temporary);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // Else the toolkit makes a run folder of its own in the temporary folder.
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("run"))));
+        QFile::setPermissions(home.filePath(QStringLiteral("run")), QFileDevice::ReadOwner |
+                                                                        QFileDevice::WriteOwner |
+                                                                        QFileDevice::ExeOwner);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
+        QProcess editor;
+        editor.setProcessEnvironment(env);
+        editor.start(editorBinary(), QStringList{});
+        QVERIFY2(editor.waitForStarted(), qPrintable(editor.errorString()));
+        const QStringList kept{"Quelvara-Zz99zz", "Quelvara-mine"};
+        const auto left = [&] {
+            return QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                             QDir::Name);
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(left(), kept, 10000);
+        QTest::qWait(300); // its window is up
+        QCOMPARE(editor.state(), QProcess::Running);
+        ::kill(pid_t(editor.processId()), signal);
+        QVERIFY(editor.waitForFinished(10000));
+        QCOMPARE(left(), kept);
+    }
+
+    // With no home folder the toolkit would make one under "/"; there is none, and the first
+    // copy of a changed table says so, once, and writes nothing in the working folder.
+    void noHomeMeansNoDataFolder() {
+        QTemporaryDir here;
+        EnvironmentScope env;
+        env.unset("HOME");
+        env.unset("XDG_DATA_HOME");
+        QCOMPARE(programFolder(), QString());
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(here.path());
+        QStringList said;
+        {
+            EditorCore core{QString()};
+            core.whenCopyIsLost([&](const QString& text) { said << text; });
+            core.newTable(3, 3);
+            core.unsavedKeeper().flush();
+            core.newTable(4, 4);
+            core.unsavedKeeper().flush();
+        }
+        QDir::setCurrent(before);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.front().contains(QStringLiteral("no hay carpeta de datos")),
+                 qPrintable(said.front()));
+        QCOMPARE(
+            QDir(here.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
     }
 
     void toolkitSpeaksSpanish() {

@@ -7,9 +7,14 @@
 namespace quelvara {
 
 QString programFolder() {
+    // Without either the toolkit makes one under the root folder.
+    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (qEnvironmentVariable("HOME").isEmpty() && !QDir::isAbsolutePath(dataHome)) {
+        return {};
+    }
     const QString path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (path.isEmpty()) {
-        return {}; // no home folder at all: files go to the working folder
+        return {};
     }
     if (!QDir().mkpath(path)) {
         qWarning().noquote() << QStringLiteral("No se pudo crear la carpeta %1").arg(path);

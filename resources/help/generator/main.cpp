@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     const QDir out(QString::fromLocal8Bit(argv[2]));
     ToolkitArguments arguments(argv[0]);
     QApplication app(arguments.argc, arguments.argv);
-    const auto settingsFolder = redirectUserSettings();
+    redirectUserSettings();
     installFontSubstitutions();
     if (!QDir().mkpath(out.path())) {
         std::fprintf(stderr, "helpgen: cannot make %s\n", qPrintable(out.path()));
