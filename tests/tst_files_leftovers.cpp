@@ -77,14 +77,18 @@ public:
         for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
             used += file.size();
         if (used + qint64(size) > Capacity) {
+            ++refused;
             errno = ENOSPC;
             return -1;
         }
         return PosixFileSystem::write(fd, bytes, size);
     }
 
+    int refusals() const { return refused; }
+
 private:
     QString folder;
+    int refused = 0;
 };
 
 // A tmpfs of Capacity bytes mounted on the folder while it lives.
@@ -239,6 +243,7 @@ void LeftoversTest::leftoversThatFillTheMediumGo() {
     QVERIFY2(error.ok(), fileErrorMessage(error).c_str());
     QCOMPARE(fileBytes(dir.filePath("semana.log")), QByteArray(qsizetype(TableBytes), 'm'));
     QCOMPARE(entries(dir.path()), QStringList{"semana.log"});
+    QCOMPARE(medium.refusals(), 0); // cleaned before its first try, not only on the retry
 }
 
 QTEST_GUILESS_MAIN(LeftoversTest)
