@@ -140,8 +140,9 @@ bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// The name still names the file that was opened, so the rename replaces that file and no other
-// that took its place, or its folder's, meanwhile.
+// The opened folder holds the opened file under that name, so the rename, made in that folder,
+// replaces that file and no other that took its place or its folder's since the open. Checked
+// once the folder is held, not at the rename: by then another save may rightly have replaced it.
 bool stillNamed(FileSystem& system, int folder, const Target& target) {
     struct stat now {};
     return system.fstatat(folder, target.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -197,9 +198,6 @@ FileError writeInto(FileSystem& system, const Folder& folder, const Target& targ
     if (int err = temp.sync()) {
         return failedAt(FileStep::Sync, err);
     }
-    if (target.file && !stillNamed(system, folder.descriptor(), target)) {
-        return failedAt(FileStep::Open, ErrnoTargetMoved);
-    }
     if (const FileError replaced = temp.replace(target.name); !replaced.ok()) {
         return replaced;
     }
@@ -216,6 +214,9 @@ FileError replaceWith(FileSystem& system, const Target& target, std::span<const 
     const Folder folder(system, target.folder);
     if (folder.descriptor() < 0) {
         return failedAt(FileStep::Folder, folder.error());
+    }
+    if (target.file && !stillNamed(system, folder.descriptor(), target)) {
+        return failedAt(FileStep::Open, ErrnoTargetMoved);
     }
     folder.removeAbandonedTemporaries();
     FileError result = writeInto(system, folder, target, bytes, kind);

@@ -76,17 +76,17 @@ QString linkTarget(const QString& link) {
     return QFile::symLinkTarget(link);
 }
 
-// Moves another file onto the target's name once the new bytes are synced, as a second
-// writer would between the save's look and its rename.
+// Moves another file onto the target's name between the save's open of the target and that of
+// its folder.
 class SwappingFileSystem : public PosixFileSystem {
 public:
     SwappingFileSystem(QString from, QString to) : from(std::move(from)), to(std::move(to)) {}
-    int fsync(int fd) override {
-        if (!swapped) {
+    int openat(int folder, const char* path, int flags, mode_t mode) override {
+        if ((flags & O_DIRECTORY) && !swapped) {
             swapped = true;
             ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData());
         }
-        return PosixFileSystem::fsync(fd);
+        return PosixFileSystem::openat(folder, path, flags, mode);
     }
 
 private:
@@ -367,8 +367,8 @@ void AtomicFileTest::protectedLinkIsRefused() {
     QCOMPARE(entriesOf(shared), QStringList{"tabla.log"});
 }
 
-// The rename replaces the file the save looked at or nothing: another file that took its name
-// meanwhile stays, and the save says so.
+// The save replaces the file it opened or nothing: another file that took its name before the
+// folder was held stays, and the save says so.
 void AtomicFileTest::fileSwappedBeforeTheRenameStays() {
     QTemporaryDir dir;
     const QString path = dir.filePath("tabla.log");
