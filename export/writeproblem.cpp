@@ -38,6 +38,7 @@ constexpr Reason reasons[] = {
     {ErrnoNotRegular, "no es un fichero normal"},
     {ErrnoWildcard, "un nombre de fichero no lleva * ni ?"},
     {ErrnoReadOnlyFile, "el fichero es de solo lectura"},
+    {ErrnoTargetMoved, "otro fichero ocupó su nombre mientras se escribía"},
     {ErrnoTooLargeToDraw, "la tabla es demasiado grande"},
     {ENAMETOOLONG, "el nombre es demasiado largo"},
     {ELOOP, "demasiados enlaces simbólicos seguidos"},

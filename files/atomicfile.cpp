@@ -17,25 +17,66 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int LinksMax = 40; // as the kernel's own limit
+// The file a save replaces, found as the kernel finds it: open follows the links, so the
+// system's rules on following them (fs.protected_symlinks) hold for the save as for any program.
+struct Target {
+    fs::path folder;
+    std::string name;
+    int refused = 0; // errno of the open that found it
+    std::optional<struct stat> file;
+    bool created = false; // made, empty, at the end of a link that named nothing
+};
 
-// A link is replaced through to the file it names, not by a plain file. Looked up through the
-// seam, one link at a time; a link that cannot be read is left for the open to refuse.
-fs::path resolvedTarget(FileSystem& system, const std::string& path) {
-    fs::path target(path);
-    for (int hop = 0; hop < LinksMax; ++hop) {
-        struct stat status {};
-        if (system.fstatat(AT_FDCWD, target.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISLNK(status.st_mode)) {
-            break;
+// Where the opened file is named: its own path, as the kernel reads it back.
+fs::path openedPath(FileSystem& system, int fd, const std::string& given) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    char buffer[PATH_MAX];
+    const ssize_t size = system.readlinkat(AT_FDCWD, self.c_str(), buffer, sizeof buffer);
+    if (size <= 0 || std::size_t(size) >= sizeof buffer || buffer[0] != '/') {
+        // No /proc: the name as given, which the check before the rename holds to the file.
+        return fs::path(given);
+    }
+    return fs::path(std::string(buffer, std::size_t(size)));
+}
+
+Target placed(const fs::path& path) {
+    const fs::path parent = path.parent_path();
+    return {parent.empty() ? fs::path(".") : parent, path.filename().string(), 0, std::nullopt,
+            false};
+}
+
+bool isLink(FileSystem& system, const std::string& path) {
+    struct stat own {};
+    return system.fstatat(AT_FDCWD, path.c_str(), &own, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISLNK(own.st_mode);
+}
+
+Target findTarget(FileSystem& system, const std::string& path) {
+    bool created = false;
+    int fd = system.openat(AT_FDCWD, path.c_str(), O_PATH | O_CLOEXEC, 0);
+    if (fd < 0 && errno == ENOENT) {
+        if (!isLink(system, path)) {
+            return placed(fs::path(path)); // a new file
         }
-        char buffer[PATH_MAX];
-        const ssize_t size = system.readlinkat(AT_FDCWD, target.c_str(), buffer, sizeof buffer);
-        if (size <= 0 || std::size_t(size) >= sizeof buffer) {
-            break;
-        }
-        const fs::path next(std::string(buffer, std::size_t(size)));
-        target = next.is_absolute() ? next : target.parent_path() / next;
+        // A link to nothing gets its target made by the kernel, as any program writing
+        // through it would.
+        fd = system.openat(AT_FDCWD, path.c_str(),
+                           O_WRONLY | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
+        created = fd >= 0;
+    }
+    if (fd < 0) {
+        Target refused;
+        refused.refused = errno;
+        return refused;
+    }
+    struct stat status {};
+    const int statError = system.fstat(fd, &status) == 0 ? 0 : errno;
+    Target target = placed(openedPath(system, fd, path));
+    system.close(fd);
+    target.refused = statError;
+    target.created = created;
+    if (!statError) {
+        target.file = status;
     }
     return target;
 }
@@ -84,21 +125,37 @@ private:
     bool listable = true;
 };
 
-// What is at the target's name now; nothing when there is no file of that name.
-struct Existing {
-    int refused = 0; // why it is not to be replaced: not a regular file, or not to be looked at
-    std::optional<struct stat> file;
-};
+// Why the file found is not to be replaced: a folder, or not a regular file; 0 when it may be.
+int refusal(const Target& target) {
+    if (target.refused || !target.file) {
+        return target.refused;
+    }
+    if (S_ISDIR(target.file->st_mode)) {
+        return EISDIR;
+    }
+    return S_ISREG(target.file->st_mode) ? 0 : ErrnoNotRegular;
+}
 
-Existing lookAt(FileSystem& system, const fs::path& target) {
-    struct stat status {};
-    if (system.fstatat(AT_FDCWD, target.c_str(), &status, 0) != 0) {
-        return {errno == ENOENT ? 0 : errno, std::nullopt};
-    }
-    if (S_ISDIR(status.st_mode)) {
-        return {EISDIR, status};
-    }
-    return {S_ISREG(status.st_mode) ? 0 : ErrnoNotRegular, status};
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The opened folder holds the opened file under that name, so the rename, made in that folder,
+// replaces that file and no other that took its place or its folder's since the open. Checked
+// once the folder is held, not at the rename: by then another save may rightly have replaced it.
+bool stillNamed(FileSystem& system, int folder, const Target& target) {
+    struct stat now {};
+    return system.fstatat(folder, target.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+           sameFile(now, *target.file);
+}
+
+// The medium or the folder is full: what stale temporary files may be the cause of.
+bool isFull(const FileError& error) {
+    return error.osError == ENOSPC
+#ifdef EDQUOT
+           || error.osError == EDQUOT
+#endif
+        ;
 }
 
 bool isReadOnly(const struct stat& file) {
@@ -124,19 +181,14 @@ FileError keepOwnerAndMode(TemporaryFile& temp, const struct stat& old) {
     return {};
 }
 
-FileError replaceWith(FileSystem& system, const fs::path& target, const Existing& existing,
-                      std::span<const std::uint8_t> bytes, TemporaryFile::Kind kind) {
-    const fs::path parent = target.parent_path();
-    const Folder folder(system, parent.empty() ? fs::path(".") : parent);
-    if (folder.descriptor() < 0) {
-        return failedAt(FileStep::Folder, folder.error());
-    }
+FileError writeInto(FileSystem& system, const Folder& folder, const Target& target,
+                    std::span<const std::uint8_t> bytes, TemporaryFile::Kind kind) {
     TemporaryFile temp(system, folder.descriptor(), kind);
     if (temp.error()) {
         return failedAt(FileStep::Open, temp.error());
     }
-    if (existing.file) {
-        if (const FileError kept = keepOwnerAndMode(temp, *existing.file); !kept.ok()) {
+    if (target.file) {
+        if (const FileError kept = keepOwnerAndMode(temp, *target.file); !kept.ok()) {
             return kept;
         }
     }
@@ -146,14 +198,44 @@ FileError replaceWith(FileSystem& system, const fs::path& target, const Existing
     if (int err = temp.sync()) {
         return failedAt(FileStep::Sync, err);
     }
-    if (const FileError replaced = temp.replace(target.filename().string()); !replaced.ok()) {
+    if (const FileError replaced = temp.replace(target.name); !replaced.ok()) {
         return replaced;
     }
     if (int err = folder.sync()) {
         return failedAt(FileStep::Sync, err);
     }
-    folder.removeAbandonedTemporaries();
     return {};
+}
+
+// Leftovers of killed saves are removed first, as they may be what fills the medium; a save
+// that still finds it full cleans again, once its own file is gone, and tries once more.
+FileError replaceWith(FileSystem& system, const Target& target, std::span<const std::uint8_t> bytes,
+                      TemporaryFile::Kind kind) {
+    const Folder folder(system, target.folder);
+    if (folder.descriptor() < 0) {
+        return failedAt(FileStep::Folder, folder.error());
+    }
+    if (target.file && !stillNamed(system, folder.descriptor(), target)) {
+        return failedAt(FileStep::Open, ErrnoTargetMoved);
+    }
+    folder.removeAbandonedTemporaries();
+    FileError result = writeInto(system, folder, target, bytes, kind);
+    if (isFull(result)) {
+        folder.removeAbandonedTemporaries();
+        result = writeInto(system, folder, target, bytes, kind);
+    }
+    return result;
+}
+
+// What a failed save made at the end of a link goes again, while it is still empty and ours.
+void removeCreated(FileSystem& system, const Target& target) {
+    const Folder folder(system, target.folder);
+    struct stat now {};
+    if (folder.descriptor() >= 0 &&
+        system.fstatat(folder.descriptor(), target.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        sameFile(now, *target.file) && now.st_size == 0) {
+        system.unlinkat(folder.descriptor(), target.name.c_str(), 0);
+    }
 }
 
 } // namespace
@@ -168,18 +250,22 @@ FileError writeFileAtomically(FileSystem& system, const std::string& path,
     if (hasWildcard(path)) {
         return failedAt(FileStep::Open, ErrnoWildcard);
     }
-    const fs::path target = resolvedTarget(system, path);
-    const Existing existing = lookAt(system, target);
-    if (existing.refused == EISDIR) {
+    const Target target = findTarget(system, path);
+    const int refused = refusal(target);
+    if (refused == EISDIR) {
         return failedAt(FileStep::Open, EISDIR);
     }
-    if (readOnly == ReadOnlyTarget::Refuse && existing.file && isReadOnly(*existing.file)) {
+    if (readOnly == ReadOnlyTarget::Refuse && target.file && isReadOnly(*target.file)) {
         return failedAt(FileStep::Write, ErrnoReadOnlyFile);
     }
-    if (existing.refused) {
-        return failedAt(FileStep::Open, existing.refused);
+    if (refused) {
+        return failedAt(FileStep::Open, refused);
     }
-    return replaceWith(system, target, existing, bytes, kind);
+    const FileError result = replaceWith(system, target, bytes, kind);
+    if (!result.ok() && target.created) {
+        removeCreated(system, target);
+    }
+    return result;
 }
 
 } // namespace quelvara

@@ -12,6 +12,7 @@ enum class FileStep { None, Folder, Open, Write, Sync, Link, Rename, Remove, Rea
 inline constexpr int ErrnoNotRegular = 100001;   // a FIFO, device, socket or folder of that name
 inline constexpr int ErrnoWildcard = 100002;     // "*" or "?" in the name
 inline constexpr int ErrnoReadOnlyFile = 100003; // a read-only target that is not to be replaced
+inline constexpr int ErrnoTargetMoved = 100004;  // another file took the target's name meanwhile
 inline constexpr int ErrnoTooLargeToDraw = EOVERFLOW;
 
 // How a file operation failed: the step and the system's errno. The number the user is shown

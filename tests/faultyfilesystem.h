@@ -28,6 +28,7 @@ enum class Call {
     Unlink,
     Fstat,
     Stat,
+    Follow, // an O_PATH open of a file, which follows its links
     Count
 };
 // ShortThenError: part of the bytes, then the error on the next call of the kind. Every: the
@@ -59,10 +60,12 @@ public:
 
     int openat(int folder, const char* path, int flags, mode_t mode) override {
 #ifdef O_TMPFILE
-        const Call call = (flags & O_TMPFILE) == O_TMPFILE ? Call::OpenUnnamed : Call::Open;
+        Call call = (flags & O_TMPFILE) == O_TMPFILE ? Call::OpenUnnamed : Call::Open;
 #else
-        const Call call = Call::Open;
+        Call call = Call::Open;
 #endif
+        if ((flags & O_PATH) && !(flags & O_DIRECTORY))
+            call = Call::Follow;
         if (strikes(call))
             return failed();
         return PosixFileSystem::openat(folder, path, flags, mode);

@@ -19,6 +19,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <vector>
@@ -111,6 +112,43 @@ public:
 private:
     rlimit saved{};
 };
+
+// Sets fs.protected_symlinks while it lives and puts back what it found: the setting is the
+// machine's, not the test's. ok() is false where it cannot be set (not the superuser, or a
+// read-only /proc).
+class ProtectedSymlinks {
+public:
+    explicit ProtectedSymlinks(char value) {
+        saved = fileBytes(QString::fromLatin1(Setting)).trimmed();
+        set = !saved.isEmpty() && write(QByteArray(1, value));
+    }
+    ~ProtectedSymlinks() {
+        if (set)
+            write(saved);
+    }
+    ProtectedSymlinks(const ProtectedSymlinks&) = delete;
+    ProtectedSymlinks& operator=(const ProtectedSymlinks&) = delete;
+
+    bool ok() const { return set; }
+
+private:
+    static constexpr const char* Setting = "/proc/sys/fs/protected_symlinks";
+    static bool write(const QByteArray& value) {
+        QFile file(QString::fromLatin1(Setting));
+        return file.open(QIODevice::WriteOnly) && file.write(value + '\n') > 0 && file.flush();
+    }
+    QByteArray saved;
+    bool set = false;
+};
+
+// `link`, naming `target`, made by another user (nobody) in `folder`, which becomes sticky and
+// writable by anyone, as /tmp is. Only the superuser can give a link away.
+inline bool makeForeignLink(const QString& folder, const QString& target, const QString& link) {
+    const QByteArray linkName = QFile::encodeName(link);
+    return ::chmod(QFile::encodeName(folder).constData(), 01777) == 0 &&
+           ::symlink(QFile::encodeName(target).constData(), linkName.constData()) == 0 &&
+           ::lchown(linkName.constData(), 65534, 65534) == 0;
+}
 
 } // namespace testsupport
 

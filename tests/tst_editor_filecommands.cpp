@@ -315,7 +315,8 @@ void FileCommandsTest::failedSavesKeepThePreviousFile_data() {
     QTest::newRow("folder in the way") << SaveFailure::FolderInTheWay << badName;
     QTest::newRow("full medium") << SaveFailure::FullMedium << QStringLiteral("Err:  61 Disk full");
     QTest::newRow("name too long in bytes") << SaveFailure::NameTooLong << badName;
-    // A full disk says so at whatever step it strikes, the name's link and rename included.
+    // A full disk says so at whatever step it strikes, the name's link and rename included;
+    // it stays full through the retry.
     QTest::newRow("full disk while linking")
         << SaveFailure::FullWhileLinking << QStringLiteral("Err:  61 Disk full");
     QTest::newRow("quota while renaming")
@@ -356,11 +357,11 @@ void FileCommandsTest::failedSavesKeepThePreviousFile() {
         writeBytes(folder + "/semana.log", "the table before");
         break;
     case SaveFailure::FullWhileLinking:
-        injection = {testsupport::Call::Link, 1, testsupport::Fault::Error, ENOSPC};
+        injection = {testsupport::Call::Link, 1, testsupport::Fault::Every, ENOSPC};
         writeBytes(dir.filePath("semana.log"), "the table before");
         break;
     case SaveFailure::QuotaWhileRenaming:
-        injection = {testsupport::Call::Rename, 1, testsupport::Fault::Error, EDQUOT};
+        injection = {testsupport::Call::Rename, 1, testsupport::Fault::Every, EDQUOT};
         writeBytes(dir.filePath("semana.log"), "the table before");
         break;
     }

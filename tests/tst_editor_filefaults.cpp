@@ -103,13 +103,18 @@ std::vector<WriteCase> writeCases() {
     for (const int error : {ENOSPC, EACCES, EIO}) {
         for (const Step& step : steps) {
             const bool open = step.call == Call::OpenUnnamed;
+            // A full disk stays full: a single ENOSPC is cleaned up and retried.
+            const Fault fault = error == ENOSPC ? Fault::Every : Fault::Error;
             cases.push_back({std::string(strerrorname_np(error)) + " " + step.name, step.call,
-                             step.nth, Fault::Error, error, open ? ErrBadFileName : shownFor(error),
+                             step.nth, fault, error, open ? ErrBadFileName : shownFor(error),
                              step.call == Call::Fsync && step.nth == 2});
         }
     }
     const WriteCase others[] = {
-        {"EDQUOT writing", Call::Write, 1, Fault::Error, EDQUOT, ErrDiskFull, false},
+        {"EDQUOT writing", Call::Write, 1, Fault::Every, EDQUOT, ErrDiskFull, false},
+        {"ENOSPC once, creating", Call::OpenUnnamed, 1, Fault::Error, ENOSPC, 0, true},
+        {"ENOSPC once, writing", Call::Write, 1, Fault::Error, ENOSPC, 0, true},
+        {"EDQUOT once, renaming", Call::Rename, 1, Fault::Error, EDQUOT, 0, true},
         {"EROFS creating", Call::OpenUnnamed, 1, Fault::Error, EROFS, ErrBadFileName, false},
         {"EINTR", Call::Write, 1, Fault::Error, EINTR, 0, true},
         {"short write", Call::Write, 1, Fault::Short, 0, 0, true},

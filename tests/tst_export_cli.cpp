@@ -779,6 +779,44 @@ private slots:
         QCOMPARE(run.err, "quelvara-export: no se pudo escribir " + output + ": " + reason + '\n');
     }
 
+    // Another user's link in a sticky folder anyone may write, with fs.protected_symlinks at 1:
+    // the kernel will not follow it, the exporter says why, and what it names stays.
+    void protectedLinkIsRefused_data() {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("-o") << false;
+        QTest::newRow("-d") << true;
+    }
+
+    void protectedLinkIsRefused() {
+        QFETCH(bool, folder);
+        if (::geteuid() != 0)
+            QSKIP("only the superuser can make another user's link and set fs.protected_symlinks");
+        QTemporaryDir shared;
+        const QString target = dir.filePath("privado.png");
+        testsupport::writeBytes(target, "private");
+        const QByteArray link = QFile::encodeName(shared.filePath("semana.png"));
+        QVERIFY(testsupport::makeForeignLink(shared.path(), target, QFile::decodeName(link)));
+        const Arguments arguments =
+            folder ? Arguments{path("semana.log"), "-d", QFile::encodeName(shared.path()),
+                               "--format", "png"}
+                   : Arguments{path("semana.log"), "-o", link};
+        Run run;
+        {
+            const testsupport::ProtectedSymlinks protectedLinks('1');
+            if (!protectedLinks.ok())
+                QSKIP("fs.protected_symlinks cannot be set here");
+            run = exporter(arguments);
+        }
+        QCOMPARE(run.code, 5);
+        QCOMPARE(run.err, "quelvara-export: no se pudo escribir " + link + ": permiso denegado\n");
+        QCOMPARE(fileBytes(target), QByteArray("private"));
+        QVERIFY(QFileInfo(QFile::decodeName(link)).isSymLink());
+        QCOMPARE(
+            QDir(shared.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{"semana.png"});
+    }
+
     // A work file that is there but cannot be read says why, as a write does.
     void readErrorsSayWhy_data() {
         QTest::addColumn<QByteArray>("input");

@@ -1,3 +1,4 @@
+#include "faultyfilesystem.h"
 #include "files/atomicfile.h"
 #include "files/fileerror.h"
 #include "files/filesystem.h"
@@ -71,6 +72,29 @@ mode_t typeOf(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
 }
 
+QString linkTarget(const QString& link) {
+    return QFile::symLinkTarget(link);
+}
+
+// Moves another file onto the target's name between the save's open of the target and that of
+// its folder.
+class SwappingFileSystem : public PosixFileSystem {
+public:
+    SwappingFileSystem(QString from, QString to) : from(std::move(from)), to(std::move(to)) {}
+    int openat(int folder, const char* path, int flags, mode_t mode) override {
+        if ((flags & O_DIRECTORY) && !swapped) {
+            swapped = true;
+            ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData());
+        }
+        return PosixFileSystem::openat(folder, path, flags, mode);
+    }
+
+private:
+    QString from;
+    QString to;
+    bool swapped = false;
+};
+
 void addKinds() {
     QTest::addColumn<TemporaryFile::Kind>("kind");
     QTest::newRow("unnamed") << TemporaryFile::Kind::Unnamed;
@@ -95,6 +119,11 @@ private slots:
     void refusesWhatIsNotARegularFile_data();
     void refusesWhatIsNotARegularFile();
     void linkToRegularFileKeepsTheLink();
+    void linksAreFollowedByTheKernel_data();
+    void linksAreFollowedByTheKernel();
+    void protectedLinkIsRefused_data();
+    void protectedLinkIsRefused();
+    void fileSwappedBeforeTheRenameStays();
     void namesSave_data();
     void namesSave();
 };
@@ -243,6 +272,115 @@ void AtomicFileTest::linkToRegularFileKeepsTheLink() {
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(fileBytes(real), QByteArray("new"));
     QCOMPARE(entriesOf(dir), (QStringList{"enlace.log", "real.log"}));
+}
+
+// The save replaces the file the kernel reaches through the links, in the folder that file is
+// in, and the links stay; what the kernel cannot reach is the open failure, and nothing is made.
+void AtomicFileTest::linksAreFollowedByTheKernel_data() {
+    QTest::addColumn<QString>("linkTo");   // under the test's folder
+    QTest::addColumn<int>("failingWrite"); // errno of every write, 0 for none
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("replaced"); // what gets the new bytes
+    QTest::newRow("a file in another folder") << "otra/real.log" << 0 << 0 << "otra/real.log";
+    QTest::newRow("a link to a link") << "otra/enlace2.log" << 0 << 0 << "otra/real.log";
+    QTest::newRow("nothing yet: made") << "otra/nueva.log" << 0 << 0 << "otra/nueva.log";
+    QTest::newRow("nothing yet, the write fails: nothing made")
+        << "otra/nueva.log" << EIO << ErrDiskMedia << "";
+    QTest::newRow("nothing, in no folder") << "nada/nueva.log" << 0 << ErrBadFileName << "";
+    QTest::newRow("a loop") << "tabla.log" << 0 << ErrBadFileName << "";
+}
+
+void AtomicFileTest::linksAreFollowedByTheKernel() {
+    QFETCH(QString, linkTo);
+    QFETCH(int, failingWrite);
+    QFETCH(int, number);
+    QFETCH(QString, replaced);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("otra"));
+    testsupport::writeBytes(dir.filePath("otra/real.log"), "old");
+    QVERIFY(QFile::link("real.log", dir.filePath("otra/enlace2.log")));
+    const QString link = dir.filePath("tabla.log");
+    QVERIFY(QFile::link(dir.filePath(linkTo), link));
+
+    testsupport::FaultyFileSystem faulty;
+    if (failingWrite)
+        faulty.inject({testsupport::Call::Write, 1, testsupport::Fault::Every, failingWrite});
+    const FileError error =
+        writeFileAtomically(faulty, QFile::encodeName(link).toStdString(), bytesOf("new"));
+    QCOMPARE(error.number(), number);
+    QCOMPARE(linkTarget(link), dir.filePath(linkTo));
+    QCOMPARE(linkTarget(dir.filePath("otra/enlace2.log")), dir.filePath("otra/real.log"));
+    if (!replaced.isEmpty())
+        QCOMPARE(fileBytes(dir.filePath(replaced)), QByteArray("new"));
+    if (replaced != "otra/real.log")
+        QCOMPARE(fileBytes(dir.filePath("otra/real.log")), QByteArray("old"));
+    QStringList other{"enlace2.log", "real.log"};
+    if (replaced == "otra/nueva.log")
+        other.insert(1, "nueva.log");
+    QCOMPARE(QDir(dir.filePath("otra"))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDir::Name),
+             other);
+    QCOMPARE(entriesOf(dir), (QStringList{"otra", "tabla.log"}));
+}
+
+// A link that another user left in a sticky folder anyone may write is followed only where
+// fs.protected_symlinks lets the kernel follow it: refused at 1, with the target as it was.
+void AtomicFileTest::protectedLinkIsRefused_data() {
+    QTest::addColumn<char>("setting");
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("protected") << '1' << true;
+    QTest::newRow("protected, a link to nothing") << '1' << false;
+    QTest::newRow("left open by the administrator") << '0' << true;
+}
+
+void AtomicFileTest::protectedLinkIsRefused() {
+    QFETCH(char, setting);
+    QFETCH(bool, targetExists);
+    if (::geteuid() != 0)
+        QSKIP("only the superuser can make another user's link and set fs.protected_symlinks");
+    QTemporaryDir dir;
+    QTemporaryDir shared;
+    const QString target = dir.filePath("privado.log");
+    if (targetExists)
+        testsupport::writeBytes(target, "private");
+    const QString link = shared.filePath("tabla.log");
+    QVERIFY(testsupport::makeForeignLink(shared.path(), target, link));
+    FileError error;
+    {
+        const testsupport::ProtectedSymlinks protectedLinks(setting);
+        if (!protectedLinks.ok())
+            QSKIP("fs.protected_symlinks cannot be set here");
+        error = writeFileAtomically(systemFileSystem(), QFile::encodeName(link).toStdString(),
+                                    bytesOf("new"));
+    }
+    QCOMPARE(QFileInfo(link).isSymLink(), true);
+    if (setting == '1') {
+        QCOMPARE(error.number(), ErrBadFileName);
+        QCOMPARE(error.osError, EACCES);
+        QCOMPARE(fileBytes(target), targetExists ? QByteArray("private") : QByteArray());
+        QCOMPARE(QFileInfo::exists(target), targetExists);
+    } else {
+        QVERIFY(error.ok());
+        QCOMPARE(fileBytes(target), QByteArray("new"));
+    }
+    QCOMPARE(entriesOf(shared), QStringList{"tabla.log"});
+}
+
+// The save replaces the file it opened or nothing: another file that took its name before the
+// folder was held stays, and the save says so.
+void AtomicFileTest::fileSwappedBeforeTheRenameStays() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tabla.log");
+    testsupport::writeBytes(path, "old");
+    testsupport::writeBytes(dir.filePath("otro.log"), "another writer's");
+    SwappingFileSystem swapping(dir.filePath("otro.log"), path);
+    const FileError error =
+        writeFileAtomically(swapping, QFile::encodeName(path).toStdString(), bytesOf("new"));
+    QCOMPARE(error.number(), ErrBadFileName);
+    QCOMPARE(error.osError, ErrnoTargetMoved);
+    QCOMPARE(fileBytes(path), QByteArray("another writer's"));
+    QCOMPARE(entriesOf(dir), QStringList{"tabla.log"});
 }
 
 // The temporary name does not grow with the target's, so the longest names save too; and a name

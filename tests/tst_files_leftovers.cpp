@@ -9,6 +9,8 @@
 #include <QTest>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,6 +63,59 @@ void killedSave(const std::string& path, Call at, TemporaryFile::Kind kind) {
     QCOMPARE(WEXITSTATUS(status), 9);
 }
 
+constexpr qint64 Capacity = 1500 * 1024;
+constexpr std::size_t TableBytes = 485268; // the largest table's work file
+
+// A medium of Capacity bytes, counted over the folder's files and the one being written.
+class SmallMedium : public PosixFileSystem {
+public:
+    explicit SmallMedium(QString folder) : folder(std::move(folder)) {}
+    ssize_t write(int fd, const void* bytes, std::size_t size) override {
+        struct stat open {};
+        PosixFileSystem::fstat(fd, &open);
+        qint64 used = open.st_nlink == 0 ? open.st_size : 0; // unnamed: not in the listing
+        for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+            used += file.size();
+        if (used + qint64(size) > Capacity) {
+            ++refused;
+            errno = ENOSPC;
+            return -1;
+        }
+        return PosixFileSystem::write(fd, bytes, size);
+    }
+
+    int refusals() const { return refused; }
+
+private:
+    QString folder;
+    int refused = 0;
+};
+
+// A tmpfs of Capacity bytes mounted on the folder while it lives.
+class SmallTmpfs {
+public:
+    explicit SmallTmpfs(const QString& folder) : path(QFile::encodeName(folder)) {
+        const std::string size = "size=" + std::to_string(Capacity);
+        mounted = ::mount("tmpfs", path.constData(), "tmpfs", 0, size.c_str()) == 0;
+    }
+    ~SmallTmpfs() {
+        if (mounted)
+            ::umount(path.constData());
+    }
+    SmallTmpfs(const SmallTmpfs&) = delete;
+    SmallTmpfs& operator=(const SmallTmpfs&) = delete;
+    bool ok() const { return mounted; }
+
+private:
+    QByteArray path;
+    bool mounted = false;
+};
+
+// A leftover of a killed save, as large as the table, no writer holding it.
+void leaveTemporary(const QString& folder, const char* name) {
+    testsupport::writeBytes(folder + "/" + name, QByteArray(qsizetype(TableBytes), 'k'));
+}
+
 } // namespace
 
 class LeftoversTest : public QObject {
@@ -72,6 +127,8 @@ private slots:
     void aLiveWritersFileStays_data();
     void aLiveWritersFileStays();
     void ownerAndGroupAreKept();
+    void leftoversThatFillTheMediumGo_data();
+    void leftoversThatFillTheMediumGo();
 };
 
 void LeftoversTest::killedWritersLeaveNothing_data() {
@@ -151,6 +208,42 @@ void LeftoversTest::ownerAndGroupAreKept() {
     QCOMPARE(st.st_gid, gid_t(23456));
     QCOMPARE(st.st_mode & 07777, mode_t(02664));
     QCOMPARE(fileBytes(dir.filePath("semana.log")), QByteArray("new"));
+}
+
+void LeftoversTest::leftoversThatFillTheMediumGo_data() {
+    QTest::addColumn<bool>("tmpfs");
+    QTest::newRow("through the seam") << false;
+    QTest::newRow("on a small tmpfs") << true;
+}
+
+// Leftovers that leave no room for one more table go before the save makes its own file, so a
+// full medium recovers at the next save.
+void LeftoversTest::leftoversThatFillTheMediumGo() {
+    QFETCH(bool, tmpfs);
+    QTemporaryDir dir;
+    std::optional<SmallTmpfs> mounted;
+    if (tmpfs) {
+        if (::geteuid() != 0)
+            QSKIP("only the superuser can mount a small tmpfs");
+        mounted.emplace(dir.path());
+        if (!mounted->ok())
+            QSKIP("no tmpfs can be mounted here");
+    }
+    SmallMedium medium(dir.path());
+    FileSystem& system = tmpfs ? systemFileSystem() : medium;
+    const std::string path = inFolder(dir, "semana.log");
+    const std::vector<std::uint8_t> table(TableBytes, 'n');
+    QVERIFY(writeFileAtomically(system, path, table).ok());
+    leaveTemporary(dir.path(), ".qv-abandon1");
+    leaveTemporary(dir.path(), ".qv-abandon2");
+    age(dir.path());
+
+    const std::vector<std::uint8_t> next(TableBytes, 'm');
+    const FileError error = writeFileAtomically(system, path, next);
+    QVERIFY2(error.ok(), fileErrorMessage(error).c_str());
+    QCOMPARE(fileBytes(dir.filePath("semana.log")), QByteArray(qsizetype(TableBytes), 'm'));
+    QCOMPARE(entries(dir.path()), QStringList{"semana.log"});
+    QCOMPARE(medium.refusals(), 0); // cleaned before its first try, not only on the retry
 }
 
 QTEST_GUILESS_MAIN(LeftoversTest)
