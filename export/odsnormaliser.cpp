@@ -3,7 +3,11 @@
 #include "export/sheetpackage.h"
 #include "export/xmlpart.h"
 
+#include <QXmlStreamReader>
 #include <array>
+#include <optional>
+#include <set>
+#include <vector>
 
 namespace quelvara {
 
@@ -22,7 +26,69 @@ bool isValueAttribute(QStringView name) {
     return false;
 }
 
+const QString StyleNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
+
+// The family a properties element of that name belongs to, or null for any other element.
+const char* familyOfProperties(const QXmlStreamReader& reader) {
+    if (reader.namespaceUri() != StyleNs)
+        return nullptr;
+    if (reader.name() == QLatin1String("table-row-properties"))
+        return "table-row";
+    if (reader.name() == QLatin1String("table-column-properties"))
+        return "table-column";
+    return nullptr;
+}
+
+// The places, counted in start elements, of the properties that sit right in a style of another
+// family; false when the part is not well-formed. Namespaces are resolved, as the library
+// resolves them, whatever the prefixes. A dropped element's own children are not counted.
+bool misplacedProperties(const std::string& part, std::set<qsizetype>& misplaced) {
+    QXmlStreamReader reader(QByteArray::fromRawData(part.data(), qsizetype(part.size())));
+    qsizetype element = 0;
+    std::vector<std::optional<QString>> open; // the family of each open style:style
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isEndElement())
+            open.pop_back();
+        if (!reader.isStartElement())
+            continue;
+        const char* wanted = familyOfProperties(reader);
+        if (wanted && !open.empty() && open.back() && *open.back() != QLatin1String(wanted)) {
+            misplaced.insert(element++);
+            reader.skipCurrentElement();
+            continue;
+        }
+        ++element;
+        if (reader.namespaceUri() == StyleNs && reader.name() == QLatin1String("style"))
+            open.emplace_back(
+                reader.attributes().value(StyleNs, QLatin1String("family")).toString());
+        else
+            open.emplace_back();
+    }
+    return !reader.hasError();
+}
+
 } // namespace
+
+OdsStyles mendStyleProperties(SheetPackage& package) {
+    std::string* content = package.part("content.xml");
+    if (!content || (content->find("table-row-properties") == std::string::npos &&
+                     content->find("table-column-properties") == std::string::npos))
+        return OdsStyles::Unchanged;
+    std::set<qsizetype> misplaced;
+    if (!misplacedProperties(*content, misplaced))
+        return OdsStyles::Damaged;
+    if (misplaced.empty())
+        return OdsStyles::Unchanged;
+    qsizetype element = 0;
+    *content = rewritten(*content, [&](PlainReader& reader, QXmlStreamWriter&) {
+        if (!misplaced.contains(element++))
+            return false;
+        reader.skipCurrentElement();
+        return true;
+    });
+    return OdsStyles::Mended;
+}
 
 bool shownTextsOds(SheetPackage& package) {
     std::string* content = package.part("content.xml");

@@ -4,6 +4,7 @@
 #include "export/sheetconverter.h"
 #include "export/sheetpackage.h"
 #include "export/xlsxnormaliser.h"
+#include "export/xmlpart.h"
 
 #include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
@@ -40,6 +41,13 @@ SheetTables WorkbookReader::read(std::string_view bytes, Kind kind) {
         result.problem = QString::fromStdString(problem);
         return result;
     }
+    for (const auto& [name, part] : package.parts)
+        if (!wellFormed(part)) {
+            result.problem =
+                QStringLiteral("el libro está dañado (la parte %1 no es un XML válido)")
+                    .arg(QString::fromStdString(name));
+            return result;
+        }
     std::string mended;
     std::string texts;
     std::vector<FontLines> lines;
@@ -48,6 +56,18 @@ SheetTables WorkbookReader::read(std::string_view bytes, Kind kind) {
     if (kind == Xlsx && normaliseXlsx(package)) {
         mended = package.pack();
         bytes = mended;
+    }
+    if (kind == Ods) {
+        const OdsStyles styles = mendStyleProperties(package);
+        if (styles == OdsStyles::Damaged) {
+            result.problem =
+                QStringLiteral("el libro está dañado (content.xml no es un XML válido)");
+            return result;
+        }
+        if (styles == OdsStyles::Mended) {
+            mended = package.pack();
+            bytes = mended;
+        }
     }
     if (kind == Ods && shownTextsOds(package))
         texts = package.pack();
