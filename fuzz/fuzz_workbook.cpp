@@ -52,8 +52,8 @@ bool unread(std::string_view name) {
            name == "meta.xml" || name == "manifest.rdf";
 }
 
-// The package's parts as the harness takes them.
-std::string partsOf(const std::string& package) {
+// The package's parts as the harness takes them; with `emptied`, its sheets hold no cells.
+std::string partsOf(const std::string& package, bool emptied = false) {
     SheetPackage opened;
     std::string problem;
     std::string parts;
@@ -61,7 +61,12 @@ std::string partsOf(const std::string& package) {
         std::abort();
     for (const auto& [name, bytes] : opened.parts)
         if (!unread(name))
-            parts += name + '\n' + bytes + '\0';
+            parts += name + '\n' +
+                     (emptied && name.starts_with("xl/worksheets/")
+                          ? "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/"
+                            "2006/main\"><sheetData/></worksheet>"
+                          : bytes) +
+                     '\0';
     return parts;
 }
 
@@ -90,6 +95,8 @@ std::vector<FuzzSeed> fuzzSeeds() {
         seeds.push_back({name, withMode(kind | Package, package)});
         seeds.push_back({std::string(name) + ".parts", withMode(kind | Parts, partsOf(package))});
     }
+    seeds.push_back(
+        {"empty-sheets.parts", withMode(Parts, partsOf(fixture("escuela-openpyxl.xlsx"), true))});
     return seeds;
 }
 
