@@ -39,10 +39,26 @@ const char* familyOfProperties(const QXmlStreamReader& reader) {
     return nullptr;
 }
 
-// The places, counted in start elements, of the properties that sit right in a style of another
-// family; false when the part is not well-formed. Namespaces are resolved, as the library
-// resolves them, whatever the prefixes. A dropped element's own children are not counted.
-bool misplacedProperties(const std::string& part, std::set<qsizetype>& misplaced) {
+// The families the library keeps a style's data for; it keeps a style of any other with none,
+// and a column that names such a style (or names none, matching a style without a name) reads
+// through a null pointer.
+bool knownFamily(QStringView family) {
+    for (const char* known :
+         {"table-column", "table-row", "table-cell", "table", "graphic", "paragraph", "text"})
+        if (family == QLatin1String(known))
+            return true;
+    return false;
+}
+
+bool isStyle(const QXmlStreamReader& reader) {
+    return reader.namespaceUri() == StyleNs && reader.name() == QLatin1String("style");
+}
+
+// The places, counted in start elements, of the styles of a family the library does not know and
+// of the properties that sit right in a style of another family; false when the part is not
+// well-formed. Namespaces are resolved, as the library resolves them, whatever the prefixes. A
+// dropped element's own children are not counted.
+bool unreadableStyles(const std::string& part, std::set<qsizetype>& unreadable) {
     QXmlStreamReader reader(QByteArray::fromRawData(part.data(), qsizetype(part.size())));
     qsizetype element = 0;
     std::vector<std::optional<QString>> open; // the family of each open style:style
@@ -53,15 +69,16 @@ bool misplacedProperties(const std::string& part, std::set<qsizetype>& misplaced
         if (!reader.isStartElement())
             continue;
         const char* wanted = familyOfProperties(reader);
-        if (wanted && !open.empty() && open.back() && *open.back() != QLatin1String(wanted)) {
-            misplaced.insert(element++);
+        const QStringView family = reader.attributes().value(StyleNs, QLatin1String("family"));
+        if ((isStyle(reader) && !knownFamily(family)) ||
+            (wanted && !open.empty() && open.back() && *open.back() != QLatin1String(wanted))) {
+            unreadable.insert(element++);
             reader.skipCurrentElement();
             continue;
         }
         ++element;
-        if (reader.namespaceUri() == StyleNs && reader.name() == QLatin1String("style"))
-            open.emplace_back(
-                reader.attributes().value(StyleNs, QLatin1String("family")).toString());
+        if (isStyle(reader))
+            open.emplace_back(family.toString());
         else
             open.emplace_back();
     }
@@ -70,19 +87,18 @@ bool misplacedProperties(const std::string& part, std::set<qsizetype>& misplaced
 
 } // namespace
 
-OdsStyles mendStyleProperties(SheetPackage& package) {
+OdsStyles mendStyles(SheetPackage& package) {
     std::string* content = package.part("content.xml");
-    if (!content || (content->find("table-row-properties") == std::string::npos &&
-                     content->find("table-column-properties") == std::string::npos))
+    if (!content)
         return OdsStyles::Unchanged;
-    std::set<qsizetype> misplaced;
-    if (!misplacedProperties(*content, misplaced))
+    std::set<qsizetype> unreadable;
+    if (!unreadableStyles(*content, unreadable))
         return OdsStyles::Damaged;
-    if (misplaced.empty())
+    if (unreadable.empty())
         return OdsStyles::Unchanged;
     qsizetype element = 0;
     *content = rewritten(*content, [&](PlainReader& reader, QXmlStreamWriter&) {
-        if (!misplaced.contains(element++))
+        if (!unreadable.contains(element++))
             return false;
         reader.skipCurrentElement();
         return true;

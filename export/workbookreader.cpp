@@ -44,7 +44,7 @@ QString damage(const SheetPackage& package) {
 QString prepare(SheetPackage& package, WorkbookReader::Kind kind) {
     if (kind == WorkbookReader::Xlsx)
         normaliseXlsx(package);
-    else if (mendStyleProperties(package) == OdsStyles::Damaged)
+    else if (mendStyles(package) == OdsStyles::Damaged)
         return QStringLiteral("el libro está dañado (content.xml no es un XML válido)");
     return {};
 }

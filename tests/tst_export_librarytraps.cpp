@@ -26,7 +26,8 @@ const char* const OdsContentStart =
 
 const char* const OdsContentEnd =
     "</office:automatic-styles><office:body><office:spreadsheet><table:table table:name=\"Lunes\">"
-    "<table:table-row table:style-name=\"ro1\"><table:table-cell office:value-type=\"string\">"
+    "<table:table-column table:style-name=\"co1\"/><table:table-column/><table:table-row "
+    "table:style-name=\"ro1\"><table:table-cell office:value-type=\"string\">"
     "<text:p>Lengua</text:p></table:table-cell></table:table-row></table:table>"
     "</office:spreadsheet></office:body></office:document-content>";
 
@@ -73,15 +74,15 @@ class TestLibraryTraps : public QObject {
     Q_OBJECT
 
 private slots:
-    void misplacedStylePropertiesAreDropped_data();
-    void misplacedStylePropertiesAreDropped();
+    void unreadableStylesAreDropped_data();
+    void unreadableStylesAreDropped();
     void brokenPartsAreRefused_data();
     void brokenPartsAreRefused();
     void cellTexts_data();
     void cellTexts();
 };
 
-void TestLibraryTraps::misplacedStylePropertiesAreDropped_data() {
+void TestLibraryTraps::unreadableStylesAreDropped_data() {
     QTest::addColumn<std::string>("styles");
     const std::string cell = "<style:style style:name=\"ce1\" style:family=\"table-cell\">";
     QTest::newRow("row properties in a cell style")
@@ -89,13 +90,17 @@ void TestLibraryTraps::misplacedStylePropertiesAreDropped_data() {
     QTest::newRow("column properties in a cell style, after its own")
         << cell + "<style:table-cell-properties/><style:table-column-properties "
                   "style:column-width=\"1in\"/></style:style>";
-    QTest::newRow("a style of no family, another prefix")
+    QTest::newRow("a style of no family and no name, for a column naming none")
+        << std::string("<style:style/>");
+    QTest::newRow("a column's style of a family the library does not know")
+        << std::string("<style:style style:name=\"co1\" style:family=\"chart\"/>");
+    QTest::newRow("properties in a style of no family, another prefix")
         << std::string("<s:style s:name=\"x\"><s:table-row-properties s:row-height=\"1in\">"
                        "<s:table-row-properties/></s:table-row-properties></s:style>");
 }
 
 // The sheet reads whole, the row keeping the height its own style gives.
-void TestLibraryTraps::misplacedStylePropertiesAreDropped() {
+void TestLibraryTraps::unreadableStylesAreDropped() {
     QFETCH(std::string, styles);
     const SheetTables read = WorkbookReader::read(odsWith(styles), WorkbookReader::Ods);
     QVERIFY2(read.problem.isEmpty(), qPrintable(read.problem));
