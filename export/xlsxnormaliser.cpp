@@ -300,6 +300,38 @@ bool isOn(QStringView value) {
     return value.isEmpty() || (value != QLatin1String("0") && value != QLatin1String("false"));
 }
 
+// liborcus 0.17 trips an assertion on a column range that starts before the first column (no
+// "min", 0, or a number past what an int holds); such a range names no column of a sheet.
+bool usableColumnBound(QStringView value) {
+    bool number = false;
+    const qlonglong column = value.toLongLong(&number);
+    return number && column >= 1 && column <= 16384;
+}
+
+bool unusableColumn(const PlainReader& reader) {
+    return reader.local() == QLatin1String("col") &&
+           !(usableColumnBound(reader.attributes().value(QLatin1String("min"))) &&
+             usableColumnBound(reader.attributes().value(QLatin1String("max"))));
+}
+
+// Column ranges that name no column taken out; true when there were any.
+bool dropUnusableColumns(std::string& part) {
+    if (part.find("<col") == std::string::npos && part.find(":col") == std::string::npos)
+        return false;
+    bool found = false;
+    for (PlainReader reader(part); !reader.atEnd() && !found;)
+        found = reader.readNext() == QXmlStreamReader::StartElement && unusableColumn(reader);
+    if (!found)
+        return false;
+    part = rewritten(part, [](PlainReader& reader, QXmlStreamWriter&) {
+        if (!unusableColumn(reader))
+            return false;
+        reader.skipCurrentElement();
+        return true;
+    });
+    return true;
+}
+
 } // namespace
 
 std::vector<FontLines> fontLines(SheetPackage& package) {
@@ -338,6 +370,8 @@ bool normaliseXlsx(SheetPackage& package) {
     for (auto& [name, bytes] : package.parts)
         if (name.ends_with(".rels"))
             changed = mendTargets(name, bytes) || changed;
+        else
+            changed = dropUnusableColumns(bytes) || changed;
     return moveInlineStrings(package) || changed;
 }
 

@@ -44,7 +44,7 @@ std::string odsWith(const std::string& styles, const std::string& end = OdsConte
 }
 
 // The smallest workbook orcus reads as one sheet, its relationships part given.
-std::string xlsxWithRelationships(const std::string& rels) {
+std::string xlsxWithRelationships(const std::string& rels, const std::string& columns = {}) {
     const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
     const std::string relations =
         "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -57,8 +57,8 @@ std::string xlsxWithRelationships(const std::string& rels) {
          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
          "<Relationship Id=\"rId1\" Type=\"" +
              relations + "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
-        {"xl/worksheets/sheet1.xml", "<worksheet xmlns=\"" + main +
-                                         "\"><sheetData><row r=\"1\"><c r=\"A1\"><v>7</v></c>"
+        {"xl/worksheets/sheet1.xml", "<worksheet xmlns=\"" + main + "\">" + columns +
+                                         "<sheetData><row r=\"1\"><c r=\"A1\"><v>7</v></c>"
                                          "</row></sheetData></worksheet>"},
     });
 }
@@ -78,6 +78,8 @@ private slots:
     void unreadableStylesAreDropped();
     void brokenPartsAreRefused_data();
     void brokenPartsAreRefused();
+    void columnRangesNamingNoColumnAreDropped_data();
+    void columnRangesNamingNoColumnAreDropped();
     void cellTexts_data();
     void cellTexts();
 };
@@ -139,6 +141,28 @@ void TestLibraryTraps::brokenPartsAreRefused() {
     const SheetTables read = WorkbookReader::read(workbook, WorkbookReader::Kind(kind));
     QVERIFY(read.tables.empty());
     QVERIFY2(read.problem.contains(reason), qPrintable(read.problem));
+}
+
+void TestLibraryTraps::columnRangesNamingNoColumnAreDropped_data() {
+    QTest::addColumn<std::string>("range");
+    QTest::newRow("no first column") << std::string("max=\"1\"");
+    QTest::newRow("column 0") << std::string("min=\"0\" max=\"1\"");
+    QTest::newRow("past what an int holds") << std::string("min=\"1\" max=\"99999999999\"");
+}
+
+// The sheet reads whole, its column as wide as the sheet's default.
+void TestLibraryTraps::columnRangesNamingNoColumnAreDropped() {
+    QFETCH(std::string, range);
+    const SheetTables read = WorkbookReader::read(
+        xlsxWithRelationships(PackageRels, "<cols><col " + range +
+                                               " width=\"30\" customWidth=\"1\"/><col min=\"2\" "
+                                               "max=\"2\" width=\"20\" customWidth=\"1\"/></cols>"),
+        WorkbookReader::Xlsx);
+    QVERIFY2(read.problem.isEmpty(), qPrintable(read.problem));
+    QCOMPARE(read.tables.size(), std::size_t(1));
+    const Cell& cell = read.tables[0].table.cellAt(0, 0);
+    QCOMPARE(cell.text, std::string("7"));
+    QCOMPARE(cell.right - cell.left, 64);
 }
 
 void TestLibraryTraps::cellTexts_data() {
