@@ -44,6 +44,8 @@ QString damage(const SheetPackage& package) {
 QString prepare(SheetPackage& package, WorkbookReader::Kind kind) {
     if (kind == WorkbookReader::Xlsx)
         normaliseXlsx(package);
+    else if (!package.part("content.xml")) // the library would only print its own line and stop
+        return QStringLiteral("el libro está dañado (le falta la parte content.xml)");
     else if (mendStyles(package) == OdsStyles::Damaged)
         return QStringLiteral("el libro está dañado (content.xml no es un XML válido)");
     return {};

@@ -122,6 +122,10 @@ void TestLibraryTraps::brokenPartsAreRefused_data() {
     QTest::newRow("relationships cut after their root opens")
         << xlsxWithRelationships(PackageRels.substr(0, 120)) << int(WorkbookReader::Xlsx)
         << QStringLiteral("_rels/.rels no es un XML válido");
+    QTest::newRow("no content") << packageOf({{"mimetype",
+                                               "application/vnd.oasis.opendocument.spreadsheet"}})
+                                << int(WorkbookReader::Ods)
+                                << QStringLiteral("le falta la parte content.xml");
     QTest::newRow("content cut after a misplaced style")
         << odsWith("<style:style style:name=\"c\" style:family=\"table-cell\">"
                    "<style:table-row-properties/></style:style>",
