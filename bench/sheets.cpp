@@ -1,6 +1,8 @@
 // A workbook of 30 full tables of 53 x 21 cells, each cell with 273 characters and its own
 // look, written as quelvara-export writes it, against a floor: libxlsxwriter writing the same
 // texts into the same sheets with no formats, no widths and no heights. Both go to memory.
+// Then that workbook read back into tables, against a floor: liborcus alone loading the same
+// bytes into its own document model, with sheets as large as the reader's.
 
 #include "benchsetup.h"
 #include "collectingreporter.h"
@@ -8,10 +10,14 @@
 #include "document/timetable.h"
 #include "document/windows1252.h"
 #include "export/sheetbook.h"
+#include "export/workbookreader.h"
 
 #include <QString>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <orcus/orcus_xlsx.hpp>
+#include <orcus/spreadsheet/document.hpp>
+#include <orcus/spreadsheet/factory.hpp>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -108,14 +114,52 @@ void BM_PlainFloor(benchmark::State& state) {
     }
 }
 
+const std::string& fullWorkbook() {
+    static const std::string bytes = [] {
+        SheetBook book;
+        for (const Timetable& table : fullTables())
+            book.addTable(table, QStringLiteral("Clase"));
+        return book.finish().toStdString();
+    }();
+    return bytes;
+}
+
+void BM_Read(benchmark::State& state) {
+    for (auto _ : state) {
+        const SheetTables read = WorkbookReader::read(fullWorkbook(), WorkbookReader::Xlsx);
+        if (read.tables.size() != std::size_t(Tables))
+            state.SkipWithError("the workbook did not read whole");
+        benchmark::DoNotOptimize(read.tables.data());
+    }
+}
+
+void BM_OrcusFloor(benchmark::State& state) {
+    for (auto _ : state) {
+        orcus::spreadsheet::document book(orcus::spreadsheet::range_size_t{1048576, 16384});
+        orcus::spreadsheet::import_factory factory(book);
+        orcus::orcus_xlsx filter(&factory);
+        filter.read_stream(fullWorkbook());
+        if (book.get_sheet_count() != std::size_t(Tables))
+            state.SkipWithError("orcus did not read every sheet");
+        benchmark::DoNotOptimize(&book);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     fullTables();
+    fullWorkbook();
     benchmark::RegisterBenchmark("sheets", BM_Sheets)
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(Repetitions);
     benchmark::RegisterBenchmark("floor", BM_PlainFloor)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(Repetitions);
+    benchmark::RegisterBenchmark("read", BM_Read)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(Repetitions);
+    benchmark::RegisterBenchmark("orcus", BM_OrcusFloor)
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(Repetitions);
     benchmark::Initialize(&argc, argv);
@@ -129,5 +173,10 @@ int main(int argc, char** argv) {
     std::printf("xlsx median: %.1f ms, floor median: %.1f ms (CPU time, %d tables)\n", ours, floor,
                 Tables);
     std::printf("xlsx ratio: %.3f\n", floor > 0 ? ours / floor : 0.0);
+    const double read = reporter.median("read");
+    const double orcus = reporter.median("orcus");
+    std::printf("import median: %.1f ms, orcus median: %.1f ms (CPU time, %d sheets)\n", read,
+                orcus, Tables);
+    std::printf("import ratio: %.3f\n", orcus > 0 ? read / orcus : 0.0);
     return 0;
 }

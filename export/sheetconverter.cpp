@@ -96,12 +96,16 @@ bool SheetConverter::convert(std::size_t index) {
     long rows = range.valid() ? long(range.last.row) + 1 : 0;
     // Cells with a look of their own and no value belong to the grid too, as far as a table
     // reaches: that is how a table's empty cells are written.
+    std::vector<std::size_t> formats(std::size_t(MaxColumns) * MaxRows);
     for (int row = 0; row < MaxRows; ++row)
-        for (int column = 0; column < MaxColumns; ++column)
-            if (sheet.get_cell_format(ss::row_t(row), ss::col_t(column)) != 0) {
+        for (int column = 0; column < MaxColumns; ++column) {
+            std::size_t& format = formats[std::size_t(row) * MaxColumns + std::size_t(column)];
+            format = sheet.get_cell_format(ss::row_t(row), ss::col_t(column));
+            if (format != 0) {
                 columns = std::max(columns, long(column) + 1);
                 rows = std::max(rows, long(row) + 1);
             }
+        }
     if (columns == 0 || rows == 0) {
         into.warnings << QStringLiteral("la hoja «%1» está vacía y no se convierte").arg(shown);
         return true;
@@ -122,8 +126,9 @@ bool SheetConverter::convert(std::size_t index) {
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column) {
             Cell& cell = made.table.cellAt(column, row);
-            setLook(sheet, column, row, cell);
-            if (!setValue(index, name, column, row, cell))
+            const std::size_t format = formats[std::size_t(row) * MaxColumns + std::size_t(column)];
+            setLook(format, cell);
+            if (!setValue(index, name, column, row, format, cell))
                 return false;
         }
     into.tables.push_back(std::move(made));
@@ -165,10 +170,22 @@ void SheetConverter::setGeometry(const ss::sheet& sheet, Timetable& table) const
     }
 }
 
-void SheetConverter::setLook(const ss::sheet& sheet, int column, int row, Cell& cell) const {
+// Every cell of a new table starts with the same look, so the look a format gives is worked out
+// once per workbook and copied to each cell of that format.
+void SheetConverter::setLook(std::size_t format, Cell& cell) {
+    auto [look, added] = looks.try_emplace(format);
+    if (added) {
+        Cell made = cell;
+        applyLook(format, made);
+        look->second = {made.format, made.alignment};
+    }
+    cell.format = look->second.format;
+    cell.alignment = look->second.alignment;
+}
+
+void SheetConverter::applyLook(std::size_t formatIndex, Cell& cell) const {
     const ss::styles& styles = book.get_styles();
-    const ss::cell_format_t* format =
-        styles.get_cell_format(sheet.get_cell_format(ss::row_t(row), ss::col_t(column)));
+    const ss::cell_format_t* format = styles.get_cell_format(formatIndex);
     const FontLook look = fontOf(styles, format);
     if (!look.name.empty())
         cell.format.fontName = cutFontName(encodeWindows1252(
@@ -212,11 +229,10 @@ std::string SheetConverter::numberFormatOf(const ss::cell_format_t* format) cons
 }
 
 bool SheetConverter::setValue(std::size_t index, const std::string& name, int column, int row,
-                              Cell& cell) {
+                              std::size_t formatIndex, Cell& cell) {
     const ixion::model_context& model = book.get_model_context();
     const ixion::abs_address_t at(ixion::sheet_t(index), row, column);
-    const ss::cell_format_t* format = book.get_styles().get_cell_format(
-        book.get_sheet(ss::sheet_t(index))->get_cell_format(ss::row_t(row), ss::col_t(column)));
+    const ss::cell_format_t* format = book.get_styles().get_cell_format(formatIndex);
     const bool general = !format || format->hor_align == ss::hor_alignment_t::unknown;
     const ixion::celltype_t type = model.get_celltype(at);
     if (type != ixion::celltype_t::string && setShownText(index, name, column, row, cell, general))

@@ -4,6 +4,7 @@
 #include "export/workbookreader.h"
 #include "export/xlsxnormaliser.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace orcus::spreadsheet {
@@ -29,9 +30,11 @@ public:
 private:
     bool convert(std::size_t index);
     void setGeometry(const orcus::spreadsheet::sheet& sheet, Timetable& table) const;
-    void setLook(const orcus::spreadsheet::sheet& sheet, int column, int row, Cell& cell) const;
+    void setLook(std::size_t format, Cell& cell);
+    void applyLook(std::size_t format, Cell& cell) const;
     // False when the cell holds a formula whose result the file does not keep.
-    bool setValue(std::size_t index, const std::string& name, int column, int row, Cell& cell);
+    bool setValue(std::size_t index, const std::string& name, int column, int row,
+                  std::size_t format, Cell& cell);
     // The text `shown` gives a value cell, where it gives one.
     bool setShownText(std::size_t index, const std::string& name, int column, int row, Cell& cell,
                       bool general);
@@ -43,6 +46,11 @@ private:
     SheetTables& into;
     std::vector<FontLines> lines; // by font number, what the reader leaves out
     const orcus::spreadsheet::document* shown;
+    struct Look {
+        CellFormat format;
+        std::int16_t alignment = 0;
+    };
+    std::unordered_map<std::size_t, Look> looks; // by the workbook's cell format number
 };
 
 } // namespace quelvara

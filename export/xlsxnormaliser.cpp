@@ -286,6 +286,76 @@ bool isOn(QStringView value) {
     return value.isEmpty() || (value != QLatin1String("0") && value != QLatin1String("false"));
 }
 
+// liborcus 0.17 trips an assertion on a column range that starts before the first column (no
+// "min", 0, or a number past what an int holds); such a range names no column of a sheet.
+bool usableColumnBound(QStringView value) {
+    bool number = false;
+    const qlonglong column = value.toLongLong(&number);
+    return number && column >= 1 && column <= 16384;
+}
+
+bool unusableColumn(const PlainReader& reader) {
+    return reader.local() == QLatin1String("col") &&
+           !(usableColumnBound(reader.attributes().value(QLatin1String("min"))) &&
+             usableColumnBound(reader.attributes().value(QLatin1String("max"))));
+}
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The bound `name` takes in a column's tag as written, when it is written plainly: after a
+// space, in double quotes, in decimal digits; 0 when it is not.
+int plainBound(std::string_view tag, std::string_view name) {
+    for (std::size_t at = tag.find(name); at != std::string_view::npos;
+         at = tag.find(name, at + 1)) {
+        if (at == 0 || !isSpace(tag[at - 1]) || tag.substr(at + name.size(), 2) != "=\"")
+            continue;
+        int bound = 0;
+        std::size_t digit = at + name.size() + 2;
+        for (; digit < tag.size() && tag[digit] >= '0' && tag[digit] <= '9' && bound <= 16384;
+             ++digit)
+            bound = bound * 10 + (tag[digit] - '0');
+        return digit < tag.size() && tag[digit] == '"' ? bound : 0;
+    }
+    return 0;
+}
+
+// False only when every column range in the part is written plainly and names columns of a
+// sheet: reading the part as XML to be sure costs as much as reading it for the library.
+bool mayHaveUnusableColumns(std::string_view part) {
+    for (std::size_t at = part.find("col"); at != std::string_view::npos;
+         at = part.find("col", at + 3)) {
+        const std::size_t after = at + 3;
+        if (at == 0 || (part[at - 1] != '<' && part[at - 1] != ':') || after == part.size() ||
+            !(isSpace(part[after]) || part[after] == '/' || part[after] == '>'))
+            continue;
+        const std::string_view tag = part.substr(after, part.find('>', after) - after);
+        for (const std::string_view name : {"min", "max"})
+            if (const int bound = plainBound(tag, name); bound < 1 || bound > 16384)
+                return true;
+    }
+    return false;
+}
+
+// Column ranges that name no column taken out; true when there were any.
+bool dropUnusableColumns(std::string& part) {
+    if (!mayHaveUnusableColumns(part))
+        return false;
+    bool found = false;
+    for (PlainReader reader(part); !reader.atEnd() && !found;)
+        found = reader.readNext() == QXmlStreamReader::StartElement && unusableColumn(reader);
+    if (!found)
+        return false;
+    part = rewritten(part, [](PlainReader& reader, QXmlStreamWriter&) {
+        if (!unusableColumn(reader))
+            return false;
+        reader.skipCurrentElement();
+        return true;
+    });
+    return true;
+}
+
 } // namespace
 
 std::vector<FontLines> fontLines(SheetPackage& package) {
@@ -324,6 +394,8 @@ bool normaliseXlsx(SheetPackage& package) {
     for (auto& [name, bytes] : package.parts)
         if (name.ends_with(".rels"))
             changed = mendTargets(name, bytes) || changed;
+        else
+            changed = dropUnusableColumns(bytes) || changed;
     return moveInlineStrings(package) || changed;
 }
 

@@ -9,7 +9,8 @@ class SheetPackage;
 // Puts an xlsx package in the form the workbook reader follows: relationship targets written as
 // absolute part names ("/xl/worksheets/sheet1.xml") become relative, and inline strings (cells of
 // t="inlineStr") move into the shared strings. Packages written by other programs, such as
-// Python's openpyxl, would otherwise read as empty. True when anything changed.
+// Python's openpyxl, would otherwise read as empty. Column ranges that name no column of a sheet
+// ("min" missing or 0), on which liborcus aborts, are taken out. True when anything changed.
 bool normaliseXlsx(SheetPackage& package);
 
 // The lines of a font the workbook reader leaves out: strike-out always, and an underline

@@ -50,6 +50,20 @@ void copyToken(const PlainReader& reader, QXmlStreamWriter& writer) {
     }
 }
 
+bool wellFormed(std::string_view part) {
+    std::string_view start = part;
+    if (start.starts_with("\xEF\xBB\xBF"))
+        start.remove_prefix(3);
+    const std::size_t first = start.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos || start[first] != '<')
+        return true;
+    QXmlStreamReader reader(QByteArray::fromRawData(part.data(), qsizetype(part.size())));
+    reader.setNamespaceProcessing(false);
+    while (!reader.atEnd())
+        reader.readNext();
+    return !reader.hasError();
+}
+
 void writeStartWith(const PlainReader& reader, QXmlStreamWriter& writer, QLatin1String name,
                     const QString& value) {
     writer.writeStartElement(reader.qualifiedName().toString());

@@ -3,6 +3,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <string>
+#include <string_view>
 
 namespace quelvara {
 
@@ -25,6 +26,11 @@ void copyToken(const PlainReader& reader, QXmlStreamWriter& writer);
 // Writes the start element the reader is at, with `name` set to `value` in place of its own.
 void writeStartWith(const PlainReader& reader, QXmlStreamWriter& writer, QLatin1String name,
                     const QString& value);
+
+// False for a part that begins as XML and is not well-formed. liborcus 0.17 runs past the end of
+// some truncated parts (an entity in an unclosed attribute, for one) and aborts, so no part it
+// may parse reaches it unchecked; a part that does not begin with '<' it refuses at once.
+bool wellFormed(std::string_view part);
 
 // Copies a part token by token; `edit` may write a start element itself and return true. A part
 // that is not well-formed comes back as it was, for the workbook reader to refuse.

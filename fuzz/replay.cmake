@@ -7,9 +7,13 @@ foreach(source ${quelvara_fuzz_harnesses})
   # Harnesses that draw (fuzz_render*) need the drawing layer and the toolkit.
   if(name MATCHES "^fuzz_render")
     target_link_libraries(${name}_replay PRIVATE quelvara-draw)
+  elseif(name MATCHES "^fuzz_(workbook|csv)$")
+    target_link_libraries(${name}_replay PRIVATE quelvara-sheetreader)
   else()
     target_link_libraries(${name}_replay PRIVATE quelvara-document)
   endif()
+  target_compile_definitions(${name}_replay PRIVATE
+    QUELVARA_SHEET_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/../tests/sheets")
   set(inputs)
   if(IS_DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/corpus/${name})
     set(inputs ${CMAKE_CURRENT_LIST_DIR}/corpus/${name})

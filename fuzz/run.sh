@@ -36,8 +36,14 @@ for name in "${harnesses[@]}"; do
   mkdir -p "$seeds" "$corpus" "$artifacts"
   "$build/${name}_seeds" "$seeds"
   echo "== $name: ${seconds}s"
-  # max_len admits the largest work file (485,268 bytes).
-  "$build/$name" -seed=1 -max_len=524288 -max_total_time="$seconds" -timeout=10 \
+  # max_len admits the largest work file (485,268 bytes); the fixture workbooks' parts stay
+  # under 40 KiB, and a CSV file that fills a table with short texts under 16 KiB.
+  case $name in
+    fuzz_workbook) max_len=65536 ;;
+    fuzz_csv) max_len=16384 ;;
+    *) max_len=524288 ;;
+  esac
+  "$build/$name" -seed=1 -max_len="$max_len" -max_total_time="$seconds" -timeout=10 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/$name-" \
     "$corpus" "$seeds"
 done
