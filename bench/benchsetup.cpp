@@ -1,5 +1,7 @@
 #include "benchsetup.h"
 
+#include "document/cell.h"
+#include "document/windows1252.h"
 #include "draw/fontsetup.h"
 
 #include <QApplication>
@@ -9,6 +11,16 @@
 #include <string>
 
 namespace benchsetup {
+
+namespace {
+
+const char16_t* const Words[] = {
+    u"lunes", u"martes",   u"matemáticas", u"lengua",   u"recreo", u"de",      u"la",
+    u"clase", u"y",        u"historia",    u"inglés",   u"patio",  u"comedor", u"música",
+    u"el",    u"gimnasia", u"tutoría",     u"biología", u"sala",   u"física",
+};
+
+} // namespace
 
 std::unique_ptr<QGuiApplication> startToolkit(int& argc, char** argv, Toolkit toolkit) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
@@ -47,6 +59,21 @@ void printCores() {
         }
     }
     std::printf("cores: %d (%s)\n", CPU_COUNT(&set), list.c_str());
+}
+
+} // namespace benchsetup
+
+namespace benchsetup {
+
+std::string cellText(int index) {
+    std::u16string text;
+    for (std::size_t w = std::size_t(index) * 3; text.size() < quelvara::CellTextMax; ++w) {
+        if (!text.empty())
+            text += u' ';
+        text += Words[w % std::size(Words)];
+    }
+    text.resize(quelvara::CellTextMax);
+    return quelvara::encodeWindows1252(text);
 }
 
 } // namespace benchsetup

@@ -4,6 +4,7 @@
 // cores the figures were taken on.
 
 #include <memory>
+#include <string>
 
 class QGuiApplication;
 
@@ -19,5 +20,9 @@ std::unique_ptr<QGuiApplication> startToolkit(int& argc, char** argv,
 // "cores: N (list)", the cores this process may run on: a figure taken under taskset -c 13 reads
 // differently from one taken on all cores.
 void printCores();
+
+// 273 characters of ordinary words in Windows-1252, different for every index: the text of a full
+// cell in the benchmarks of whole workbooks and PDFs.
+std::string cellText(int index);
 
 } // namespace benchsetup

@@ -7,7 +7,6 @@
 #include "collectingreporter.h"
 #include "document/cell.h"
 #include "document/timetable.h"
-#include "document/windows1252.h"
 #include "document/workfileio.h"
 #include "draw/drawsurface.h"
 #include "draw/tablerenderer.h"
@@ -32,24 +31,6 @@ namespace {
 constexpr int Repetitions = 5;
 constexpr int Tables = 30;
 
-const char16_t* const Words[] = {
-    u"lunes", u"martes",   u"matemáticas", u"lengua",   u"recreo", u"de",      u"la",
-    u"clase", u"y",        u"historia",    u"inglés",   u"patio",  u"comedor", u"música",
-    u"el",    u"gimnasia", u"tutoría",     u"biología", u"sala",   u"física",
-};
-
-// 273 characters of ordinary words, different for every cell and table.
-std::string cellText(int index) {
-    std::u16string text;
-    for (std::size_t w = std::size_t(index) * 3; text.size() < CellTextMax; ++w) {
-        if (!text.empty())
-            text += u' ';
-        text += Words[w % std::size(Words)];
-    }
-    text.resize(CellTextMax);
-    return encodeWindows1252(text);
-}
-
 const std::vector<Timetable>& fullTables() {
     static const std::vector<Timetable> tables = [] {
         std::vector<Timetable> all(Tables);
@@ -58,7 +39,7 @@ const std::vector<Timetable>& fullTables() {
             int index = t * 7;
             for (const Cell& stored : std::vector<Cell>(all[t].cells())) {
                 Cell& cell = all[t].cellAt(stored.column, stored.row);
-                cell.text = cellText(index);
+                cell.text = benchsetup::cellText(index);
                 cell.alignment = static_cast<std::int16_t>(AlignLeft + index++ % 4);
             }
         }
